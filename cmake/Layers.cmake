@@ -1,0 +1,42 @@
+# One static library per layer. A layer sees the headers of the layers it links and no others:
+# each layer gets an include root of its own under the build tree that holds only a link to
+# its folder, so an include of a layer above fails to compile.
+
+function(groovlin_layer name)
+  set(inc "${CMAKE_BINARY_DIR}/include/${name}")
+  file(MAKE_DIRECTORY "${inc}")
+  if(NOT EXISTS "${inc}/${name}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${name}" "${inc}/${name}" SYMBOLIC)
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${name}/*.cpp")
+  list(FILTER srcs EXCLUDE REGEX "/${name}/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/${name}/tools/")
+  if(srcs)
+    add_library(groovlin_${name} STATIC ${srcs})
+    target_include_directories(groovlin_${name} PUBLIC "${inc}")
+  else()
+    add_library(groovlin_${name} INTERFACE)
+    target_include_directories(groovlin_${name} INTERFACE "${inc}")
+  endif()
+  foreach(dep ${ARGN})
+    if(srcs)
+      target_link_libraries(groovlin_${name} PUBLIC groovlin_${dep})
+    else()
+      target_link_libraries(groovlin_${name} INTERFACE groovlin_${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# Every test of a layer goes into one executable, run through CTest one test case at a time.
+function(groovlin_layer_tests name)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${name}/tests/*.cpp")
+  if(NOT tests)
+    return()
+  endif()
+  add_executable(groovlin_${name}_tests ${tests})
+  target_link_libraries(groovlin_${name}_tests PRIVATE groovlin_${name} GTest::gmock GTest::gtest_main)
+  target_include_directories(groovlin_${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/${name}/tests")
+  gtest_discover_tests(groovlin_${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
