@@ -1,0 +1,72 @@
+// The engine's frame loop. One frame: time advances by a fixed step (or by the wall clock in
+// real-time mode), work posted from other threads is drained, then the phases run in order.
+// Scene components, container tickables and task continuations hook into the phases.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+enum class FramePhase {
+    Initialization,  // start of frame, before input
+    Input,           // scripted touches and mouse
+    Update,          // component Update
+    Tick,            // container tickables
+    LateUpdate,      // component LateUpdate
+    PostLateUpdate,  // after late update (task timing of the same name)
+    EndOfFrame,      // deferred destruction
+};
+
+inline constexpr int FramePhaseCount = 7;
+
+class FrameLoop {
+public:
+    static FrameLoop& Main();
+
+    // Adds a hook that runs in `phase` every frame, after the hooks already there. Hooks added or
+    // removed while a phase runs take effect from the next run of that phase.
+    int Add(FramePhase phase, std::function<void()> hook);
+    void Remove(int token);
+
+    // Posts work to the main thread from any thread; drained at the start of each frame and by Drain().
+    void Post(std::function<void()> work);
+    void Drain();
+    bool IsMainThread() const;
+
+    void RunFrame();
+    void RunFrames(int count);
+    // Runs frames until `done` holds (checked before each frame); false when maxFrames ran out.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 100000);
+
+    double FixedStep() const { return fixedStep_; }
+    void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    // Real-time mode: each frame advances by the wall time since the previous one.
+    void SetRealtime(bool realtime);
+    bool InFrame() const { return inFrame_; }
+    FramePhase CurrentPhase() const { return phase_; }
+
+    // Drops every hook and pending post, resets the clocks (tests).
+    void Reset();
+
+private:
+    struct Hook {
+        int token;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[FramePhaseCount];
+    int nextToken_ = 1;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    double fixedStep_ = 1.0 / 60.0;
+    bool realtime_ = false;
+    bool inFrame_ = false;
+    FramePhase phase_ = FramePhase::Initialization;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "platform/async/Task.h"
+#include "platform/core/Console.h"
+
+using namespace platform;
+
+namespace {
+Task<int> AddLater(Task<int> a, int b) { co_return co_await a + b; }
+Task<> Throws() {
+    throw std::runtime_error("boom");
+    co_return;
+}
+} // namespace
+
+TEST(Task, RunsEagerlyAndResumesAwaitersInOrder) {
+    TaskCompletionSource<int> source;
+    auto t1 = AddLater(source.GetTask(), 1);
+    auto t2 = AddLater(source.GetTask(), 2);
+    EXPECT_FALSE(t1.IsCompleted());
+    std::vector<int> order;
+    t1.OnCompleted([&] { order.push_back(1); });
+    t2.OnCompleted([&] { order.push_back(2); });
+    source.TrySetResult(10);
+    EXPECT_EQ(t1.Result(), 11);
+    EXPECT_EQ(t2.Result(), 12);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(source.TrySetResult(3));
+    EXPECT_EQ(AddLater(FromResult(1), 1).Result(), 2);
+}
+
+TEST(Task, ErrorsAndCancellationReachAwaitersAndForgottenFailuresReachTheConsole) {
+    ConsoleCapture capture;
+    auto t = Throws();
+    EXPECT_TRUE(t.IsFaulted());
+    EXPECT_THROW(t.Result(), std::runtime_error);
+    t.Forget();
+    EXPECT_TRUE(capture.ContainsSubstring("boom"));
+    TaskCompletionSource<int> source;
+    auto awaiting = AddLater(source.GetTask(), 1);
+    source.TrySetCanceled();
+    EXPECT_TRUE(awaiting.IsCanceled());
+    EXPECT_THROW(awaiting.Result(), OperationCanceledException);
+}
