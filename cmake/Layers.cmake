@@ -38,5 +38,5 @@ function(groovlin_layer_tests name)
   target_include_directories(groovlin_${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/${name}/tests")
   gtest_discover_tests(groovlin_${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

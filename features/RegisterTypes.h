@@ -1,0 +1,8 @@
+// Registers this layer's classes with the type registry, in discovery order.
+#pragma once
+
+#include "platform/core/TypeRegistry.h"
+
+namespace features {
+void RegisterTypes(platform::TypeRegistry& registry);
+} // namespace features

@@ -1,0 +1,9 @@
+#include "foundation/RegisterTypes.h"
+
+namespace foundation {
+
+void RegisterTypes(platform::TypeRegistry& registry) {
+    (void)registry;
+}
+
+} // namespace foundation

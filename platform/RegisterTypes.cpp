@@ -1,0 +1,9 @@
+#include "platform/RegisterTypes.h"
+
+namespace platform {
+
+void RegisterTypes(TypeRegistry& registry) {
+    (void)registry;
+}
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#include "ui/RegisterTypes.h"
+
+namespace ui {
+
+void RegisterTypes(platform::TypeRegistry& registry) {
+    (void)registry;
+}
+
+} // namespace ui
