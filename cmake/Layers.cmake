@@ -36,6 +36,8 @@ function(groovlin_layer_tests name)
   add_executable(groovlin_${name}_tests ${tests})
   target_link_libraries(groovlin_${name}_tests PRIVATE groovlin_${name} GTest::gmock GTest::gtest_main)
   target_include_directories(groovlin_${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/${name}/tests")
+  # Leak checking is off: coroutines still suspended on the frame loop when a test ends are
+  # abandoned with it, and those frames are reported as leaks though nothing outlives the process.
   gtest_discover_tests(groovlin_${name}_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
