@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "foundation/config/PlinthConfig.h"
+#include "foundation/version/GameVersion.h"
+#include "platform/core/Console.h"
+#include "platform/core/Json.h"
+
+namespace pct {
+struct AlphaConfig : foundation::IGameConfig {
+    int value = 0;
+};
+BOOST_DESCRIBE_STRUCT(AlphaConfig, (foundation::IGameConfig), (value))
+struct DerivedAlphaConfig : AlphaConfig {};
+BOOST_DESCRIBE_STRUCT(DerivedAlphaConfig, (AlphaConfig), ())
+struct BetaConfig : foundation::IGameConfig {};
+BOOST_DESCRIBE_STRUCT(BetaConfig, (foundation::IGameConfig), ())
+
+void Register() {
+    auto& r = platform::TypeRegistry::Instance();
+    r.Register<foundation::IGameConfig>();
+    r.Register<AlphaConfig>();
+    r.Register<DerivedAlphaConfig>();
+    r.Register<BetaConfig>();
+}
+} // namespace pct
+
+using foundation::PlinthConfig;
+
+TEST(PlinthConfig, FindsEntriesByExactClassOnly) {
+    pct::Register();
+    auto config = platform::FromJsonText<PlinthConfig>(
+        R"({"gameName":"G","gameConfigs":[{"$type":"pct::DerivedAlphaConfig","value":3},{"$type":"pct::BetaConfig"}]})");
+    config.RefreshData();
+    platform::ConsoleCapture console;
+    EXPECT_NE(config.GetGameConfig<pct::BetaConfig>(), nullptr);
+    EXPECT_TRUE(config.HasGameConfig<pct::DerivedAlphaConfig>());
+    EXPECT_EQ(config.GetGameConfig<pct::DerivedAlphaConfig>()->value, 3);
+    EXPECT_EQ(config.GetGameConfig<pct::AlphaConfig>(), nullptr);
+    EXPECT_EQ(console.Texts(), std::vector<std::string>{"Don't find any game config with type = AlphaConfig"});
+    EXPECT_TRUE(config.apiKey.empty());
+}
+
+TEST(PlinthConfig, EmptyListLeavesNoIndexAndDuplicatesStopTheRebuild) {
+    pct::Register();
+    PlinthConfig empty;
+    empty.RefreshData();
+    EXPECT_FALSE(empty.HasGameConfig<pct::BetaConfig>());
+    EXPECT_EQ(empty.GetGameConfig<pct::BetaConfig>(), nullptr);
+
+    PlinthConfig dup;
+    dup.gameConfigs = {std::make_shared<pct::AlphaConfig>(), std::make_shared<pct::AlphaConfig>(),
+                       std::make_shared<pct::BetaConfig>()};
+    EXPECT_THROW(dup.RefreshData(), std::invalid_argument);
+    EXPECT_EQ(dup.GetGameConfig<pct::AlphaConfig>(), dup.gameConfigs[0]);
+    EXPECT_FALSE(dup.HasGameConfig<pct::BetaConfig>());
+    EXPECT_EQ(foundation::GameVersion::FullInfo(), "v0.6.1 - Build: 1 - 07/15/2021 22:13:27");
+}
