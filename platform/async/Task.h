@@ -188,9 +188,10 @@ public:
         void await_suspend(std::coroutine_handle<> h) const {
             state->OnDone([h] { h.resume(); });
         }
-        decltype(auto) await_resume() const {
+        // A copy: every awaiter of a shared task sees the same value.
+        T await_resume() const {
             state->ThrowIfFailed();
-            if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+            if constexpr (!std::is_void_v<T>) return *state->value;
         }
     };
 

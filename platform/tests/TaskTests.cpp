@@ -42,3 +42,13 @@ TEST(Task, ErrorsAndCancellationReachAwaitersAndForgottenFailuresReachTheConsole
     EXPECT_TRUE(awaiting.IsCanceled());
     EXPECT_THROW(awaiting.Result(), OperationCanceledException);
 }
+
+TEST(Task, EveryAwaiterSeesTheSameValue) {
+    TaskCompletionSource<std::string> source;
+    auto first = [](Task<std::string> t) -> Task<std::string> { co_return co_await t; }(source.GetTask());
+    auto second = [](Task<std::string> t) -> Task<std::string> { co_return co_await t; }(source.GetTask());
+    source.TrySetResult("value");
+    EXPECT_EQ(first.Result(), "value");
+    EXPECT_EQ(second.Result(), "value");
+    EXPECT_EQ(source.GetTask().Result(), "value");
+}
