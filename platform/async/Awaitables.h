@@ -3,6 +3,12 @@
 // there, on the main thread. Every wait takes an optional token: cancelling it ends the wait at once
 // (from another thread: at the main thread's next drain) with OperationCanceledException. A wait
 // whose coroutine is destroyed, or that FrameLoop::Reset drops, is never polled or resumed again.
+//
+// GCC 12 destroys a lambda written inside a co_await expression twice. A lambda that captures by
+// value anything with a destructor (shared_ptr, string, function) must be named before the await:
+//   auto ready = [self] { return self->loaded; };
+//   co_await WaitUntil(ready);
+// Lambdas capturing only references, pointers or `this` are unaffected.
 #pragma once
 
 #include <coroutine>
@@ -12,6 +18,7 @@
 
 #include "platform/async/Cancellation.h"
 #include "platform/async/FrameScheduler.h"
+#include "platform/async/Task.h"
 
 namespace platform {
 
