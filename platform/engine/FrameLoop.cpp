@@ -101,6 +101,12 @@ void FrameLoop::Reset() {
     inFrame_ = false;
     Time::Reset();
     WallClock::Reset();
+    for (size_t i = 0; i < resetListeners_.size(); ++i) {
+        auto listener = resetListeners_[i];  // copy: a listener may add another
+        listener();
+    }
 }
+
+void FrameLoop::AddResetListener(std::function<void()> listener) { resetListeners_.push_back(std::move(listener)); }
 
 } // namespace platform

@@ -52,6 +52,9 @@ public:
 
     // Drops every hook and pending post, resets the clocks (tests).
     void Reset();
+    // Runs `listener` at the end of every Reset, so schedulers built on the hooks can drop their
+    // pending work. Listeners are kept across resets.
+    void AddResetListener(std::function<void()> listener);
 
 private:
     struct Hook {
@@ -59,6 +62,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_[FramePhaseCount];
+    std::vector<std::function<void()>> resetListeners_;
     int nextToken_ = 1;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;

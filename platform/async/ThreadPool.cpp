@@ -1,0 +1,63 @@
+#include "platform/async/ThreadPool.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+thread_local const ThreadPool* currentPool = nullptr;
+}
+
+ThreadPool& ThreadPool::Shared() {
+    // The loop is created first so that it outlives the pool: jobs run while the pool shuts down
+    // may still post to the main thread.
+    FrameLoop::Main();
+    static ThreadPool pool(std::max(2, static_cast<int>(std::thread::hardware_concurrency())));
+    return pool;
+}
+
+ThreadPool::ThreadPool(int workerCount) {
+    workerCount = std::max(1, workerCount);
+    workers_.reserve(workerCount);
+    for (int i = 0; i < workerCount; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+void ThreadPool::Enqueue(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+bool ThreadPool::IsWorkerThread() const { return currentPool == this; }
+
+void ThreadPool::WorkerLoop() {
+    currentPool = this;
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, and nothing left to run
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        try {
+            job();
+        } catch (...) {
+            ReportUnhandledTaskError(std::current_exception());
+        }
+    }
+}
+
+} // namespace platform

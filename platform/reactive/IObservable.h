@@ -1,0 +1,59 @@
+// A source of values that subscribers are told about, in the order they subscribed. Reactive
+// values, subjects and timers are main-thread objects.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/reactive/Disposable.h"
+
+namespace platform {
+
+template <class T>
+class IObservable {
+public:
+    virtual ~IObservable() = default;
+    virtual std::shared_ptr<IDisposable> Subscribe(std::function<void(const T&)> onNext) const = 0;
+};
+
+namespace detail {
+
+// Subscribers of one source. A value goes to those subscribed when it is sent: one that subscribes
+// during a delivery waits for the next value, one disposed during a delivery gets no more.
+template <class T>
+class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
+public:
+    std::shared_ptr<IDisposable> Add(std::function<void(const T&)> onNext) {
+        auto entry = std::make_shared<Entry>(Entry{std::move(onNext), true});
+        entries_.push_back(entry);
+        std::weak_ptr<ObserverList> list = this->shared_from_this();
+        std::weak_ptr<Entry> weakEntry = entry;
+        return Disposable::Create([list, weakEntry] {
+            auto e = weakEntry.lock();
+            if (!e) return;
+            e->active = false;
+            if (auto l = list.lock()) std::erase(l->entries_, e);
+        });
+    }
+
+    void Send(const T& value) {
+        auto snapshot = entries_;
+        for (auto& entry : snapshot)
+            if (entry->active) entry->onNext(value);
+    }
+
+    size_t Count() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::function<void(const T&)> onNext;
+        bool active;
+    };
+    std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+} // namespace detail
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/async/ThreadPool.h"
+#include "platform/async/WhenAll.h"
+
+using namespace platform;
+
+namespace {
+
+class ThreadHops : public ::testing::Test {
+protected:
+    void SetUp() override { FrameLoop::Main().Reset(); }
+    void TearDown() override { FrameLoop::Main().Reset(); }
+    FrameLoop& loop = FrameLoop::Main();
+};
+
+Task<int> SumOnPool(int n, bool& resumedOnMain) {
+    int sum = co_await RunOnThreadPool([n] {
+        if (FrameLoop::Main().IsMainThread()) throw std::logic_error("ran on the main thread");
+        int s = 0;
+        for (int i = 1; i <= n; ++i) s += i;
+        return s;
+    });
+    resumedOnMain = FrameLoop::Main().IsMainThread();
+    co_return sum;
+}
+
+// Hops to a worker and back `rounds` times; `mainSteps` is touched on the main thread only.
+Task<> PingPong(int rounds, int& mainSteps, std::atomic<int>& poolSteps) {
+    for (int i = 0; i < rounds; ++i) {
+        co_await SwitchToThreadPool();
+        if (!ThreadPool::Shared().IsWorkerThread()) throw std::logic_error("not on a worker");
+        ++poolSteps;
+        co_await SwitchToMainThread();
+        if (!FrameLoop::Main().IsMainThread()) throw std::logic_error("not on the main thread");
+        ++mainSteps;
+    }
+}
+
+} // namespace
+
+TEST_F(ThreadHops, PoolWorkCompletesOnTheMainThreadWhenFramesRun) {
+    bool onMain = false;
+    auto task = SumOnPool(100, onMain);
+    ASSERT_TRUE(loop.RunUntil([&] { return task.IsCompleted(); }, 1000000));
+    EXPECT_EQ(task.Result(), 5050);
+    EXPECT_TRUE(onMain);
+
+    auto failing = RunOnThreadPool([]() -> int { throw std::runtime_error("disk gone"); });
+    ASSERT_TRUE(loop.RunUntil([&] { return failing.IsCompleted(); }, 1000000));
+    EXPECT_THROW(failing.Result(), std::runtime_error);
+}
+
+TEST_F(ThreadHops, ACancelledTokenSkipsPoolWork) {
+    CancellationTokenSource source;
+    source.Cancel();
+    std::atomic<bool> ran{false};
+    auto task = RunOnThreadPool([&] { ran = true; }, source.Token());
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(ThreadHops, ManyCoroutinesHopBetweenWorkersAndTheMainThreadWithoutDeadlock) {
+    int mainSteps = 0;
+    std::atomic<int> poolSteps{0};
+    std::vector<Task<>> hops;
+    for (int i = 0; i < 16; ++i) hops.push_back(PingPong(5, mainSteps, poolSteps));
+    auto all = WhenAll(hops);
+    ASSERT_TRUE(loop.RunUntil([&] { return all.IsCompleted(); }, 1000000));
+    all.Result();
+    EXPECT_EQ(mainSteps, 80);
+    EXPECT_EQ(poolSteps.load(), 80);
+}
+
+TEST_F(ThreadHops, SwitchingToTheMainThreadFromItGoesOnAtOnce) {
+    auto task = []() -> Task<int> {
+        co_await SwitchToMainThread();
+        co_return 1;
+    }();
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+TEST_F(ThreadHops, ThePoolRunsAtLeastTwoJobsAtOnce) {
+    auto& pool = ThreadPool::Shared();
+    EXPECT_GE(pool.WorkerCount(), 2);
+    std::mutex mutex;
+    std::condition_variable cv;
+    int arrived = 0;
+    std::atomic<int> met{0};
+    auto meet = [&] {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        cv.notify_all();
+        // Each job waits for the other: with one worker this would never succeed.
+        if (cv.wait_for(lock, std::chrono::seconds(30), [&] { return arrived == 2; })) ++met;
+    };
+    auto a = RunOnThreadPool(meet);
+    auto b = RunOnThreadPool(meet);
+    ASSERT_TRUE(loop.RunUntil([&] { return a.IsCompleted() && b.IsCompleted(); }, 100000000));
+    EXPECT_EQ(met.load(), 2);
+}
