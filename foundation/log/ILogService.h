@@ -2,6 +2,8 @@
 // implementation may stand in for it, so callers never rely on a line being written.
 #pragma once
 
+#include <boost/describe.hpp>
+
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -25,5 +27,6 @@ public:
     // The message as an error line, then the exception.
     virtual void Exception(const std::exception& exception, std::string_view message) = 0;
 };
+BOOST_DESCRIBE_STRUCT(ILogService, (), ())
 
 } // namespace foundation

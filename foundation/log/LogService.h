@@ -21,5 +21,6 @@ public:
     void Exception(const std::exception& exception) override;
     void Exception(const std::exception& exception, std::string_view message) override;
 };
+BOOST_DESCRIBE_STRUCT(LogService, (ILogService), ())
 
 } // namespace foundation
