@@ -1,9 +1,13 @@
 #include "foundation/RegisterTypes.h"
 
+#include "foundation/log/LogTypes.h"
+#include "foundation/userdata/UserDataTypes.h"
+
 namespace foundation {
 
 void RegisterTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    RegisterLogTypes(registry);
+    RegisterUserDataTypes(registry);
 }
 
 } // namespace foundation

@@ -1,0 +1,12 @@
+#include "foundation/log/LogTypes.h"
+
+#include "foundation/log/LogService.h"
+
+namespace foundation {
+
+void RegisterLogTypes(platform::TypeRegistry& registry) {
+    registry.Register<ILogService>();
+    registry.Register<LogService>();
+}
+
+} // namespace foundation
