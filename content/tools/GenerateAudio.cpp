@@ -271,7 +271,8 @@ std::vector<float> Hat(Noise& noise, double decay, float amp) {
 std::vector<float> Pluck(Noise& noise, double freq, float amp) {
     double length = 1.0;
     std::vector<float> out(Frames(length));
-    size_t period = static_cast<size_t>(std::lround(Rate / freq));
+    // The averaging filter adds half a sample of delay to the loop.
+    size_t period = static_cast<size_t>(std::lround(Rate / freq - 0.5));
     std::vector<double> line(period);
     for (double& v : line) v = noise.Next();
     size_t at = 0;
