@@ -1,6 +1,7 @@
 #include "foundation/RegisterTypes.h"
 
 #include "foundation/log/LogTypes.h"
+#include "foundation/models/ModelTypes.h"
 #include "foundation/userdata/UserDataTypes.h"
 
 namespace foundation {
@@ -8,6 +9,7 @@ namespace foundation {
 void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterLogTypes(registry);
     RegisterUserDataTypes(registry);
+    RegisterModelTypes(registry);
 }
 
 } // namespace foundation
