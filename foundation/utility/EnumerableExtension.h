@@ -193,7 +193,10 @@ private:
 
     template <class T>
     static Generator<Pair<int, T>> EnumerateImpl(Sequence<T> src, std::shared_ptr<int> counter) {
-        for (const T& e : src) co_yield Pair<int, T>{(*counter)++, e};
+        for (const T& e : src) {
+            Pair<int, T> numbered{(*counter)++, e};
+            co_yield std::move(numbered);
+        }
     }
 
     static Generator<std::any> AnyItemsImpl(std::shared_ptr<const std::vector<std::any>> items) {

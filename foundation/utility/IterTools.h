@@ -242,7 +242,8 @@ private:
                 continue;
             }
             if (all) {
-                co_yield GetCurrents(list);
+                auto row = GetCurrents(list);
+                co_yield std::move(row);
                 continue;
             }
             if (rule == ZipRule::Strict && any) {
@@ -257,14 +258,20 @@ private:
     static Generator<R> Zip2Impl(Sequence<A> a, Sequence<B> b, F f) {
         auto ea = a.GetEnumerator();
         auto eb = b.GetEnumerator();
-        while (ea.MoveNext() && eb.MoveNext()) co_yield f(ea.Current(), eb.Current());
+        while (ea.MoveNext() && eb.MoveNext()) {
+            R r = f(ea.Current(), eb.Current());
+            co_yield std::move(r);
+        }
     }
     template <class R, class A, class B, class C, class F>
     static Generator<R> Zip3Impl(Sequence<A> a, Sequence<B> b, Sequence<C> c, F f) {
         auto ea = a.GetEnumerator();
         auto eb = b.GetEnumerator();
         auto ec = c.GetEnumerator();
-        while (ea.MoveNext() && eb.MoveNext() && ec.MoveNext()) co_yield f(ea.Current(), eb.Current(), ec.Current());
+        while (ea.MoveNext() && eb.MoveNext() && ec.MoveNext()) {
+            R r = f(ea.Current(), eb.Current(), ec.Current());
+            co_yield std::move(r);
+        }
     }
 
     template <class R, class A, class B, class F>
@@ -275,7 +282,8 @@ private:
             bool ha = ea.MoveNext();
             bool hb = eb.MoveNext();
             if (ha && hb) {
-                co_yield f(ea.Current(), eb.Current());
+                R r = f(ea.Current(), eb.Current());
+                co_yield std::move(r);
             } else if (!ha && !hb) {
                 co_return;
             } else {
@@ -295,7 +303,8 @@ private:
             bool hb = eb.MoveNext();
             bool hc = ec.MoveNext();
             if (ha && hb && hc) {
-                co_yield f(ea.Current(), eb.Current(), ec.Current());
+                R r = f(ea.Current(), eb.Current(), ec.Current());
+                co_yield std::move(r);
             } else if (!ha && !hb && !hc) {
                 co_return;
             } else {
@@ -315,7 +324,8 @@ private:
             bool ha = ea.MoveNext();
             bool hb = eb.MoveNext();
             if (!ha && !hb) co_return;
-            co_yield f(GetCurrentOrDefault(ea, ha), GetCurrentOrDefault(eb, hb));
+            R r = f(GetCurrentOrDefault(ea, ha), GetCurrentOrDefault(eb, hb));
+            co_yield std::move(r);
         }
     }
     template <class R, class A, class B, class C, class F>
@@ -328,20 +338,27 @@ private:
             bool hb = eb.MoveNext();
             bool hc = ec.MoveNext();
             if (!ha && !hb && !hc) co_return;
-            co_yield f(GetCurrentOrDefault(ea, ha), GetCurrentOrDefault(eb, hb), GetCurrentOrDefault(ec, hc));
+            R r = f(GetCurrentOrDefault(ea, ha), GetCurrentOrDefault(eb, hb), GetCurrentOrDefault(ec, hc));
+            co_yield std::move(r);
         }
     }
 
     template <class R, class A, class B, class F>
     static Generator<R> Product2Impl(Sequence<A> a, Sequence<B> b, F f) {
         for (const A& x : a)
-            for (const B& y : b) co_yield f(x, y);
+            for (const B& y : b) {
+                R r = f(x, y);
+                co_yield std::move(r);
+            }
     }
     template <class R, class A, class B, class C, class F>
     static Generator<R> Product3Impl(Sequence<A> a, Sequence<B> b, Sequence<C> c, F f) {
         for (const A& x : a)
             for (const B& y : b)
-                for (const C& z : c) co_yield f(x, y, z);
+                for (const C& z : c) {
+                    R r = f(x, y, z);
+                    co_yield std::move(r);
+                }
     }
 
     template <class T>
@@ -357,7 +374,8 @@ private:
             for (size_t i = 0; i < copies.size(); ++i) row.push_back(copies[i][at[i]]);
             return row;
         };
-        co_yield currents();
+        auto row = currents();
+        co_yield std::move(row);
         while (true) {
             size_t pos = copies.size();
             while (true) {
@@ -366,7 +384,8 @@ private:
                 if (++at[pos] < copies[pos].size()) break;
                 at[pos] = 0;
             }
-            co_yield currents();
+            row = currents();
+            co_yield std::move(row);
         }
     }
 
@@ -376,7 +395,10 @@ private:
 
     template <class R, class F>
     static Generator<R> RepeatImpl(F factory, int count) {
-        for (int i = 0; i < count; ++i) co_yield factory();
+        for (int i = 0; i < count; ++i) {
+            R r = factory();
+            co_yield std::move(r);
+        }
     }
 };
 

@@ -328,9 +328,11 @@ private:
         for (const T& e : src) {
             if constexpr (HasPointee<T>) {
                 if (IsAbsent(e)) throw NullReferenceException();
-                co_yield std::type_index(typeid(*e));
+                std::type_index type(typeid(*e));
+                co_yield type;
             } else {
-                co_yield std::type_index(typeid(e));
+                std::type_index type(typeid(e));
+                co_yield type;
             }
         }
     }
@@ -342,7 +344,10 @@ private:
             ++count;
             co_yield e;
         }
-        for (; count < len; ++count) co_yield T{};
+        for (; count < len; ++count) {
+            T filler{};
+            co_yield std::move(filler);
+        }
     }
 
     template <class T>

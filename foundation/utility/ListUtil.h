@@ -108,7 +108,8 @@ private:
     static Generator<PrevCurrent<T>> PrevCurrentImpl(Sequence<T> src) {
         T before{};
         for (const T& e : src) {
-            co_yield PrevCurrent<T>{before, e};
+            PrevCurrent<T> pair{before, e};
+            co_yield std::move(pair);
             before = e;
         }
     }

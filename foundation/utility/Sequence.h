@@ -66,6 +66,7 @@ private:
 };
 
 // Coroutine body of a lazy sequence: starts suspended, so nothing runs before the first MoveNext.
+// Bodies yield named values: GCC 12 mishandles temporaries with destructors inside co_yield.
 template <class T>
 class Generator {
 public:

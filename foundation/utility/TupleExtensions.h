@@ -219,13 +219,18 @@ private:
 
     template <class Out, class T, class F>
     static Generator<Out> SelectImpl(Sequence<T> src, F selector) {
-        for (const T& p : src) co_yield selector(p.Item1, p.Item2);
+        for (const T& p : src) {
+            Out r = selector(p.Item1, p.Item2);
+            co_yield std::move(r);
+        }
     }
 
     template <class Out, class T, class F>
     static Generator<Out> SelectManyImpl(Sequence<T> src, F selector) {
-        for (const T& p : src)
-            for (auto&& x : selector(p.Item1, p.Item2)) co_yield x;
+        for (const T& p : src) {
+            auto inner = selector(p.Item1, p.Item2);
+            for (auto&& x : inner) co_yield x;
+        }
     }
 
     template <class K, class T, class F>
