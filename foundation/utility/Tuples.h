@@ -1,0 +1,30 @@
+// Value pair and triple of independent item types, passed by value.
+#pragma once
+
+#include <compare>
+
+namespace foundation {
+
+template <class T1, class T2>
+struct Pair {
+    T1 Item1{};
+    T2 Item2{};
+
+    friend bool operator==(const Pair&, const Pair&) = default;
+};
+
+template <class T1, class T2, class T3>
+struct Triple {
+    T1 Item1{};
+    T2 Item2{};
+    T3 Item3{};
+
+    friend bool operator==(const Triple&, const Triple&) = default;
+};
+
+template <class T1, class T2>
+Pair(T1, T2) -> Pair<T1, T2>;
+template <class T1, class T2, class T3>
+Triple(T1, T2, T3) -> Triple<T1, T2, T3>;
+
+} // namespace foundation
