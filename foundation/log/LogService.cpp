@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "foundation/log/ArgumentOutOfRangeException.h"
+#include "foundation/utility/Exceptions.h"
 #include "platform/core/Console.h"
 
 namespace foundation {
@@ -35,7 +35,7 @@ void LogService::Log(std::string_view logContent, LogLevel logLevel) {
     case LogLevel::ERROR: platform::Console::Error(logContent); return;
     case LogLevel::EXCEPTION: return;
     }
-    throw ArgumentOutOfRangeException("logLevel", std::to_string(static_cast<int32_t>(logLevel)));
+    throw ArgumentOutOfRangeException::WithActualValue("logLevel", std::to_string(static_cast<int32_t>(logLevel)));
 }
 
 void LogService::LogWithColor(std::string_view logContent, std::optional<platform::Color> c) {

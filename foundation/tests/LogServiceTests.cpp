@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/log/ArgumentOutOfRangeException.h"
+#include "foundation/utility/Exceptions.h"
 #include "foundation/log/LogService.h"
 #include "platform/core/Console.h"
 

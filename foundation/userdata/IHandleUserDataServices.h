@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/userdata/ILocalData.h"
-#include "foundation/userdata/InvalidCastException.h"
+#include "foundation/utility/Exceptions.h"
 #include "platform/async/Task.h"
 #include "platform/core/TypeRegistry.h"
 

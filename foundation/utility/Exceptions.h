@@ -38,6 +38,18 @@ class ArgumentOutOfRangeException : public ArgumentException {
 public:
     ArgumentOutOfRangeException(std::string paramName, const std::string& message)
         : ArgumentException(message, std::move(paramName)) {}
+
+    // The standard text, naming the parameter and the value that was passed.
+    static ArgumentOutOfRangeException WithActualValue(const std::string& paramName, std::string actualValue) {
+        ArgumentOutOfRangeException e(paramName, "Specified argument was out of the range of valid values. (Parameter '" +
+                                                     paramName + "') Actual value was " + actualValue + ".");
+        e.actualValue_ = std::move(actualValue);
+        return e;
+    }
+    const std::string& ActualValue() const noexcept { return actualValue_; }
+
+private:
+    std::string actualValue_;
 };
 
 // Raised by fixed-length arrays (the growable lists raise ArgumentOutOfRangeException instead).
@@ -54,6 +66,8 @@ public:
 class InvalidCastException : public std::logic_error {
 public:
     InvalidCastException() : std::logic_error("Specified cast is not valid.") {}
+    InvalidCastException(const std::string& from, const std::string& to)
+        : std::logic_error("Unable to cast object of type '" + from + "' to type '" + to + "'.") {}
 };
 
 class NullReferenceException : public std::logic_error {
