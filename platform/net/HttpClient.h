@@ -1,0 +1,48 @@
+// HTTP GET of small documents and file downloads with progress. Transfers run on worker threads of
+// the client; results and progress reach the main thread through the frame loop's dispatcher, so
+// tasks complete and callbacks run there. Only http and https addresses are accepted.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/async/Task.h"
+
+namespace platform::net {
+
+struct HttpResult {
+    long Status = 0;     // the HTTP status, 0 when no response came
+    std::string Error;   // empty on success; set for transport failures and statuses outside 200..299
+    std::string Body;    // the body of a GET, also of an error status; empty for downloads
+    bool IsSuccess() const { return Error.empty(); }
+};
+
+// Bytes received so far and the announced total, -1 while (or when) none is announced.
+using DownloadProgress = std::function<void(int64_t received, int64_t total)>;
+
+class HttpClient {
+public:
+    static constexpr long ConnectTimeoutSeconds = 10;
+    static constexpr double DefaultGetTimeoutSeconds = 30;
+    static constexpr double DefaultDownloadTimeoutSeconds = 300;
+    static constexpr std::string_view NotReachableError = "Network is not reachable";
+
+    // Empty when `url` is a well-formed http or https address, otherwise why it is not.
+    static std::string CheckUrl(std::string_view url);
+
+    // GET of `url` with the whole body in memory. A bad address or an unreachable network completes
+    // the task at once. `timeoutSeconds` bounds the whole transfer and must be positive.
+    static Task<HttpResult> Get(const std::string& url, double timeoutSeconds = DefaultGetTimeoutSeconds);
+
+    // Downloads `url` into `filePath` (created or replaced). The body goes to a temporary file next to
+    // it that replaces the target only once the whole body is in, so a failed or cut-short transfer
+    // leaves the target as it was. `onProgress` runs on the main thread, in order, before the task
+    // completes.
+    static Task<HttpResult> Download(const std::string& url, const std::string& filePath,
+                                     DownloadProgress onProgress = {},
+                                     double timeoutSeconds = DefaultDownloadTimeoutSeconds);
+};
+
+} // namespace platform::net

@@ -1,0 +1,57 @@
+// Reads a zip archive file in place: lists its entries and reads an entry's content into memory;
+// nothing is extracted to disk. A missing, corrupt or unreadable archive or entry throws ZipError.
+// One reader serves one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace platform::net {
+
+class ZipError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ZipEntry {
+    std::string Name;  // full name inside the archive, folders included ("tables/Level.csv")
+    uint64_t Size = 0;  // uncompressed bytes
+    bool IsDirectory = false;
+};
+
+class ZipReader {
+public:
+    explicit ZipReader(const std::string& path);
+    ~ZipReader();
+    ZipReader(ZipReader&& other) noexcept;
+    ZipReader& operator=(ZipReader&& other) noexcept;
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // In archive order.
+    const std::vector<ZipEntry>& Entries() const { return entries_; }
+
+    // By position in Entries() (std::out_of_range past the end) or by exact full name (ZipError
+    // when there is none).
+    std::vector<unsigned char> ReadBytes(size_t index) const;
+    std::vector<unsigned char> ReadBytes(std::string_view name) const;
+
+    // The content as UTF-8 text. A byte-order mark picks the encoding (UTF-8, UTF-16 or UTF-32, either
+    // byte order) and is left out; without one the content is taken as UTF-8.
+    std::string ReadText(size_t index) const;
+    std::string ReadText(std::string_view name) const;
+
+private:
+    size_t IndexOf(std::string_view name) const;
+
+    std::string path_;
+    zip* archive_ = nullptr;
+    std::vector<ZipEntry> entries_;
+};
+
+} // namespace platform::net
