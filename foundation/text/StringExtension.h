@@ -19,7 +19,7 @@ public:
     // Compact JSON of the value's public members.
     template <class T>
     static std::string ToJson(const T& obj) {
-        return platform::ToJsonText(obj);
+        return platform::ToPlainJsonText(obj);
     }
 };
 

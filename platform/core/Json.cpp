@@ -6,7 +6,7 @@ bool JsonWriter::WriteObject(const TypeInfo& type, const void* self, Json& out, 
     for (auto* p : open_)
         if (p == self) return false;
     out = Json::object();
-    if (type.id != declared) out["$type"] = type.fullName;
+    if (typeNames_ && type.id != declared) out["$type"] = type.fullName;
     if (type.writeJson) {
         // writeJson pushes the object itself, so a member pointing back at it is skipped.
         type.writeJson(self, out, *this);

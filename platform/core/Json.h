@@ -109,6 +109,10 @@ K KeyFromText(const std::string& text) {
 
 class JsonWriter {
 public:
+    JsonWriter() = default;
+    // With typeNames false no "$type" is written (plain JSON of the values, for display and export).
+    explicit JsonWriter(bool typeNames) : typeNames_(typeNames) {}
+
     // Writes `value` into `out`. Returns false when the value is a reference back to an object that
     // is being written; the caller then leaves the member out.
     template <class T>
@@ -122,6 +126,7 @@ public:
 
 private:
     std::vector<const void*> open_;
+    bool typeNames_ = true;
 };
 
 class JsonReader {
@@ -313,6 +318,15 @@ void JsonReader::ReadMembers(const Json& in, T& object) {
         Read(*it, object.*d.pointer);
         path_.pop_back();
     });
+}
+
+// Compact JSON text of a value, without type names.
+template <class T>
+std::string ToPlainJsonText(const T& value) {
+    JsonWriter writer(false);
+    Json j;
+    writer.Write(value, j);
+    return j.dump();
 }
 
 // Compact JSON text of a value.
