@@ -106,6 +106,7 @@ TEST(DiSignalBus, WorkerThreadsFireWhileTheMainThreadSubscribes) {
 }
 
 TEST(DiSignalBus, InjectedServicesFireThroughTheirContainersBus) {
+    RegisterFakes();
     auto project = DiContainer::Create();
     project->Install<ProjectInstaller>();
     project->Start();
