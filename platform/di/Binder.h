@@ -177,6 +177,8 @@ const TypeInfo& RequireRegistered(std::type_index type, std::string_view name);
 template <class C, class... Cs>
 auto DiContainer::Bind() {
     CheckUsable();
+    static_assert(!(HasInject<C> && std::is_class_v<C> && !std::is_abstract_v<C>) || ContainerConstructible<C>,
+                  "the class's constructor does not take the dependencies its `Inject` list names");
     Binder<ContractList<C, Cs...>, C> binder(*this, NewBinding({typeid(C), typeid(Cs)...}));
     // Bound to itself unless a later step says otherwise.
     if constexpr (ContainerConstructible<C> && (std::is_base_of_v<Cs, C> && ...)) binder.template To<C>();

@@ -1,7 +1,20 @@
 // The dependency-injection container: a project-wide container and child containers (one per
 // scene) whose lookups fall back to their parent. Installers bind services into it; Start creates
 // the objects bound as created-at-start and runs the initialise hooks; Dispose runs the dispose
-// hooks, children first. Objects are held as std::shared_ptr.
+// hooks, children first. Objects are held as std::shared_ptr; a container whose objects hold
+// the container itself (factories, the user-data manager) is released by Dispose, not by
+// dropping the last pointer.
+//
+//   class ScoreInstaller : public Installer {
+//       void InstallBindings() override {
+//           Container().Bind<ILogService>().To<LogService>().AsSingle().NonLazy();
+//           Container().BindInterfacesAndSelfTo<ScoreService>().AsCached();
+//           Container().DeclareSignal<ScoreChangedSignal>();
+//       }
+//   };
+//   auto project = DiContainer::Create();
+//   project->Install<ScoreInstaller>();
+//   project->Start();
 #pragma once
 
 #include <algorithm>

@@ -25,6 +25,11 @@ struct Widget {
 struct IFirst {
     virtual ~IFirst() = default;
 };
+
+struct CountingLog : MemoryLog {
+    CountingLog() { ++built; }
+    static inline int built = 0;
+};
 struct ISecond {
     virtual ~ISecond() = default;
 };
@@ -223,6 +228,14 @@ TEST_F(DiContainerTest, RebindReplacesAContractWhileTheOldObjectKeepsItsHooks) {
     EXPECT_EQ(project->Resolve<AudioService>()->Who(), "kit");
     project->Dispose();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"AudioService.Initialize", "AudioService.Dispose"}));
+
+    // A binding that lost its only contract is not created at start any more.
+    auto gate = DiContainer::Create();
+    gate->Bind<ILogService>().To<CountingLog>().AsSingle().NonLazy();
+    gate->Rebind<ILogService>().To<SilentLog>().AsSingle().NonLazy();
+    gate->Start();
+    EXPECT_EQ(CountingLog::built, 0);
+    EXPECT_EQ(gate->Resolve<ILogService>()->Name(), "silent");
 
     auto c = DiContainer::Create();
     c->Bind<ILogService>().To<MemoryLog>().AsCached();

@@ -142,3 +142,23 @@ TEST_F(DiHooksTest, LateTickablesRunInTheLateUpdatePhaseAfterTheTickPhase) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Update", "Tick", "LateTick"}));
 }
 
+
+TEST_F(DiHooksTest, DisposeReleasesServicesThatHoldTheirOwnContainer) {
+    struct Manager {
+        using Inject = Deps<DiContainer>;
+        explicit Manager(std::shared_ptr<DiContainer> c) : container(std::move(c)) {}
+        std::shared_ptr<DiContainer> container;
+    };
+    std::weak_ptr<Manager> manager;
+    std::weak_ptr<DiContainer> weakContainer;
+    {
+        auto c = DiContainer::Create();
+        c->Bind<Manager>().AsCached();
+        manager = c->Resolve<Manager>();
+        weakContainer = c;
+        EXPECT_EQ(manager.lock()->container, c);
+        c->Dispose();
+    }
+    EXPECT_TRUE(manager.expired());
+    EXPECT_TRUE(weakContainer.expired());
+}
