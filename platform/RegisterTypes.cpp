@@ -1,9 +1,11 @@
 #include "platform/RegisterTypes.h"
 
+#include "platform/di/RegisterDiTypes.h"
+
 namespace platform {
 
 void RegisterTypes(TypeRegistry& registry) {
-    (void)registry;
+    di::RegisterTypes(registry);
 }
 
 } // namespace platform
