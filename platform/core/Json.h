@@ -379,25 +379,31 @@ namespace platform {
 template <class T>
 TypeRegistration<T> TypeRegistry::Register() {
     std::lock_guard lock(mutex_);
-    if (auto it = byId_.find(typeid(T)); it != byId_.end()) return TypeRegistration<T>(*it->second);
+    if (auto it = byId_.find(typeid(T)); it != byId_.end()) return TypeRegistration<T>(*it->second, false);
 
     auto info = std::make_unique<TypeInfo>();
     info->id = typeid(T);
     info->fullName = std::string(QualifiedTypeName<T>());
     info->name = ShortTypeName(info->fullName);
     info->isAbstract = std::is_abstract_v<T>;
-    info->isInterface = info->isAbstract && detail::LooksLikeInterfaceName(info->name);
+    // An interface is an I-named class holding nothing but its table of virtual functions; a
+    // marker interface with no pure operation counts too.
+    if constexpr (std::is_polymorphic_v<T>)
+        info->isInterface = detail::LooksLikeInterfaceName(info->name) && sizeof(T) == sizeof(void*);
+    if (info->isInterface) info->isAbstract = true;
     info->casts_.emplace(std::type_index(typeid(T)), &detail::UpCastImpl<T, T>);
-    detail::CollectAncestors<T, T>(info->casts_, info->ancestorOrder_);
+    detail::CollectAncestors<T, T>(info->casts_, info->ancestorOrder_, info->ancestorNames_);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        info->factory = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        if (!info->isInterface) info->factory = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     }
     if constexpr (boost::describe::has_describe_members<T>::value) {
         using Members =
             boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-        boost::mp11::mp_for_each<Members>([&](auto d) {
-            using M = std::remove_cvref_t<decltype(std::declval<T&>().*d.pointer)>;
-            info->fields.push_back(FieldInfo{d.name, typeid(M), std::string(QualifiedTypeName<M>()), {}});
+        boost::mp11::mp_for_each<Members>([&](auto d) { info->fields.push_back(detail::MakeFieldInfo<T>(d, true)); });
+        using All = boost::describe::describe_members<T, boost::describe::mod_any_access | boost::describe::mod_inherited>;
+        boost::mp11::mp_for_each<All>([&](auto d) {
+            bool isPublic = (d.modifiers & boost::describe::mod_public) != 0;
+            info->instanceFields.push_back(detail::MakeFieldInfo<T>(d, isPublic));
         });
     }
     if constexpr (JsonObjectDescribed<T>) {

@@ -42,6 +42,11 @@ struct FieldInfo {
     std::type_index type;
     std::string typeName;
     AttributeList attributes;
+    bool isPublic = true;
+    // The member inside an object of the registered class (a pointer to exactly that class).
+    void* (*address)(void* object) = nullptr;
+    // Copy-assigns a value of this field's type from `from` into `to`.
+    void (*assign)(void* to, const void* from) = nullptr;
 
     template <class A>
     const A* GetAttribute() const { return FindAttribute<A>(attributes); }
@@ -63,7 +68,10 @@ public:
     std::vector<const TypeInfo*> interfaces;
     bool isAbstract = false;
     bool isInterface = false;
+    // Public fields, inherited ones included, in declaration order.
     std::vector<FieldInfo> fields;
+    // Every described instance field, public or not, inherited ones included.
+    std::vector<FieldInfo> instanceFields;
     AttributeList attributes;
     // Creates a default-constructed instance (pointer to this most-derived type); empty when
     // the class is abstract or has no public parameterless constructor.
@@ -80,6 +88,8 @@ public:
     const A* GetAttribute() const { return FindAttribute<A>(attributes); }
     const FieldInfo* FindField(std::string_view fieldName) const;
     std::vector<std::type_index> Ancestors() const;
+    // Qualified names of the described ancestors, in the order of Ancestors().
+    const std::vector<std::string>& AncestorNames() const { return ancestorNames_; }
 
     template <class To>
     std::shared_ptr<To> Cast(const std::shared_ptr<void>& self) const {
@@ -92,6 +102,7 @@ private:
     friend class TypeRegistration;
     std::unordered_map<std::type_index, Caster> casts_;
     std::vector<std::type_index> ancestorOrder_;
+    std::vector<std::string> ancestorNames_;
 };
 
 template <class T>
@@ -142,15 +153,29 @@ std::shared_ptr<void> UpCastImpl(const std::shared_ptr<void>& p) {
 
 template <class T, class Ancestor>
 void CollectAncestors(std::unordered_map<std::type_index, TypeInfo::Caster>& casts,
-                      std::vector<std::type_index>& order) {
+                      std::vector<std::type_index>& order, std::vector<std::string>& names) {
     if constexpr (boost::describe::has_describe_bases<Ancestor>::value) {
         using Bases = boost::describe::describe_bases<Ancestor, boost::describe::mod_any_access>;
         boost::mp11::mp_for_each<Bases>([&](auto d) {
             using B = typename decltype(d)::type;
-            if (casts.emplace(std::type_index(typeid(B)), &UpCastImpl<T, B>).second) order.push_back(typeid(B));
-            CollectAncestors<T, B>(casts, order);
+            if (casts.emplace(std::type_index(typeid(B)), &UpCastImpl<T, B>).second) {
+                order.push_back(typeid(B));
+                names.emplace_back(QualifiedTypeName<B>());
+            }
+            CollectAncestors<T, B>(casts, order, names);
         });
     }
+}
+
+template <class T, class D>
+FieldInfo MakeFieldInfo(D d, bool isPublic) {
+    using M = std::remove_cvref_t<decltype(std::declval<T&>().*d.pointer)>;
+    FieldInfo f{d.name, typeid(M), std::string(QualifiedTypeName<M>()), {}};
+    f.isPublic = isPublic;
+    f.address = [](void* object) -> void* { return &(static_cast<T*>(object)->*D::pointer); };
+    if constexpr (std::is_copy_assignable_v<M>)
+        f.assign = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+    return f;
 }
 
 bool LooksLikeInterfaceName(std::string_view shortName);
@@ -161,16 +186,19 @@ bool LooksLikeInterfaceName(std::string_view shortName);
 template <class T>
 class TypeRegistration {
 public:
-    explicit TypeRegistration(TypeInfo& info) : info_(&info) {}
+    // A registration of a type registered before leaves its attributes as they are, so a layer's
+    // registration function can run more than once.
+    explicit TypeRegistration(TypeInfo& info, bool fresh = true) : info_(&info), fresh_(fresh) {}
 
     template <class A>
     TypeRegistration& Attr(A attribute) {
-        info_->attributes.push_back(std::make_shared<const A>(std::move(attribute)));
+        if (fresh_) info_->attributes.push_back(std::make_shared<const A>(std::move(attribute)));
         return *this;
     }
 
     template <class A>
     TypeRegistration& FieldAttr(std::string_view field, A attribute) {
+        if (!fresh_) return *this;
         for (auto& f : info_->fields)
             if (f.name == field) {
                 f.attributes.push_back(std::make_shared<const A>(std::move(attribute)));
@@ -182,13 +210,17 @@ public:
     // Marks the class as an interface when its name does not say so.
     TypeRegistration& AsInterface() {
         info_->isInterface = true;
+        info_->isAbstract = true;
+        info_->factory = nullptr;
         return *this;
     }
 
     const TypeInfo& Info() const { return *info_; }
+    bool IsFresh() const { return fresh_; }
 
 private:
     TypeInfo* info_;
+    bool fresh_;
 };
 
 } // namespace platform

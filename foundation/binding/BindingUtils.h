@@ -1,0 +1,54 @@
+// Convention binding: every discovered class bound in the container in one call, and the
+// container of the current scene for objects the container does not create.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+#include "foundation/binding/ReflectionUtils.h"
+#include "platform/di/DiContainer.h"
+
+namespace foundation {
+
+class BindingUtils {
+public:
+    // Each concrete class assignable to T, to itself, cached; created at start only when nonLazy.
+    template <class T>
+    static void BindAllDerivedTypes(platform::di::DiContainer& container, bool nonLazy = false, bool sameAssembly = false) {
+        for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(sameAssembly)) {
+            auto binder = container.Bind(*type);
+            binder.AsCached();
+            if (nonLazy) binder.NonLazy();
+        }
+    }
+
+    // Each concrete class assignable to T, to itself, cached, created at start.
+    template <class T>
+    // Superseded by BindAllDerivedTypes; the table and ad-revenue installers still use it.
+    static void BindAllTypeDriveFrom(platform::di::DiContainer& container) {
+        for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(false))
+            container.Bind(*type).AsCached().NonLazy();
+    }
+
+    // Each concrete class assignable to T, to its interfaces and itself, cached, created at start.
+    template <class T>
+    static void BindInterfacesAndSelfToAllTypeDriveFrom(platform::di::DiContainer& container) {
+        for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(false))
+            container.BindInterfacesAndSelfTo(*type).AsCached().NonLazy();
+    }
+
+    // The container of the current scene: the first active scene context of the loaded scenes,
+    // remembered until its scene goes away.
+    static std::shared_ptr<platform::di::DiContainer> GetCurrentContainer();
+    template <class T>
+    static std::shared_ptr<platform::di::DiContainer> GetCurrentContainer(const T&) {
+        return GetCurrentContainer();
+    }
+
+    // How the current scene's container is found; the engine's scene contexts install it.
+    using ContainerFinder = std::function<std::shared_ptr<platform::di::DiContainer>()>;
+    static void SetCurrentContainerFinder(ContainerFinder finder);
+};
+
+} // namespace foundation
