@@ -1,9 +1,11 @@
 #include "platform/RegisterTypes.h"
 
+#include "platform/anim/skeleton/SkeletonFile.h"
+
 namespace platform {
 
 void RegisterTypes(TypeRegistry& registry) {
-    (void)registry;
+    anim::RegisterSkeletonTypes(registry);
 }
 
 } // namespace platform
