@@ -1,9 +1,11 @@
 #include "game/RegisterTypes.h"
 
+#include "game/skin/SkeletonSkinService.h"
+
 namespace game {
 
 void RegisterTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<SkeletonSkinService>();
 }
 
 } // namespace game
