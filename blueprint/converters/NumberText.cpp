@@ -161,7 +161,7 @@ void SplitScientific(const char* begin, const char* end, std::string& digits, in
 
 std::string Compose(const std::string& digits, int exponent, bool negative, int precision) {
     std::string out = negative ? "-" : "";
-    if (exponent >= precision || exponent < -5) {
+    if (exponent >= precision || exponent < -4) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';

@@ -105,11 +105,9 @@ std::optional<std::string> SingleConverter::ConvertToString(const Object& value,
 
 Object GuidConverter::ConvertFromString(CellText text, Type typeInfo) const {
     if (!text) return FallBack(text, typeInfo);
-    std::string t(TrimWhiteSpace(*text));
-    if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-        t.front() = '{';
-        t.back() = '}';
-    }
+    std::string_view t = TrimWhiteSpace(*text);
+    if (t.size() >= 2 && ((t.front() == '(' && t.back() == ')') || (t.front() == '{' && t.back() == '}')))
+        t = t.substr(1, t.size() - 2);
     if (auto g = platform::Guid::TryParse(t)) return Object(*g);
     throw FormatError("Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
 }

@@ -292,6 +292,15 @@ const TypeData* MakeTypeData() {
         d->toJson = [](const Object& o, platform::Json& j) { j = Held<platform::Guid>(o).ToString(); };
     } else if constexpr (HasJsonForm<T>() && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         d->fromJson = [](const platform::Json& j) -> Object {
+            if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+                // The JSON reader narrows integers silently; a number outside T's range is no T.
+                bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+                            : j.is_number_integer()
+                                ? j.get<int64_t>() >= int64_t(std::numeric_limits<T>::min()) &&
+                                      (j.get<int64_t>() < 0 || uint64_t(j.get<int64_t>()) <= uint64_t(std::numeric_limits<T>::max()))
+                                : true;
+                if (!fits) throw platform::JsonError("number out of range");
+            }
             T value{};
             platform::JsonReader reader;
             reader.Read(j, value);
