@@ -44,6 +44,7 @@ public:
     virtual std::shared_ptr<void> ConvertFromCsv(CsvReader& csvReader) = 0;
     virtual std::string ConvertToString(const Object& value) = 0;
 };
+BOOST_DESCRIBE_STRUCT(ICustomTypeConverter, (), ())
 
 // On a record type: the converter that makes its records. The converter is made at once.
 class CustomTypeConverterAttribute : public platform::Attribute {

@@ -63,7 +63,7 @@ public:
 
     BlueprintRecordReader<T> blueprintRecordReader;
 
-    BOOST_DESCRIBE_CLASS(BlueprintByRow, (ListBase, IBlueprintCollection), (), (), ())
+    BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
 };
 
 template <class TKey, class T>
@@ -99,7 +99,7 @@ public:
 
     BlueprintRecordReader<T> blueprintRecordReader;
 
-    BOOST_DESCRIBE_CLASS(BlueprintByRow, (MapBase, IBlueprintCollection), (), (), ())
+    BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
 };
 
 } // namespace blueprint

@@ -1,6 +1,8 @@
 // A sub-table: a collection of records that a record owns and that reads rows of its own.
 #pragma once
 
+#include <boost/describe.hpp>
+
 #include <string>
 #include <vector>
 
@@ -20,5 +22,6 @@ public:
     // Removes every record.
     virtual void CleanUp() = 0;
 };
+BOOST_DESCRIBE_STRUCT(IBlueprintCollection, (), ())
 
 } // namespace blueprint

@@ -1,6 +1,8 @@
 // The interface of every table class: fills the table from one CSV text.
 #pragma once
 
+#include <boost/describe.hpp>
+
 #include <string_view>
 
 #include "platform/async/Task.h"
@@ -13,5 +15,6 @@ public:
     // Reads the whole text on the calling thread; the task fails with the first failure.
     virtual platform::Task<void> DeserializeFromCsv(std::string_view rawCsv) = 0;
 };
+BOOST_DESCRIBE_STRUCT(IGenericBlueprintReader, (), ())
 
 } // namespace blueprint
