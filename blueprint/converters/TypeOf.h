@@ -48,7 +48,22 @@ template <class T> struct IsMapT : std::false_type {};
 template <class K, class V, class C, class A> struct IsMapT<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A> struct IsMapT<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
+template <class T>
+constexpr bool HasJsonForm();
+
+template <class T>
+constexpr bool MembersHaveJsonForm() {
+    bool ok = true;
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+    boost::mp11::mp_for_each<Members>([&](auto d) {
+        using M = std::remove_cvref_t<decltype(std::declval<T&>().*d.pointer)>;
+        ok = ok && HasJsonForm<M>();
+    });
+    return ok;
+}
+
 // Whether platform JSON can write and read T; checked here because its own checks are hard errors.
+// Objects behind shared pointers are not looked into, so records that point at each other work.
 template <class T>
 constexpr bool HasJsonForm() {
     using U = std::remove_cv_t<T>;
@@ -56,14 +71,13 @@ constexpr bool HasJsonForm() {
     else if constexpr (std::is_arithmetic_v<U> || std::is_enum_v<U>) return true;
     else if constexpr (std::is_same_v<U, std::string>) return true;
     else if constexpr (IsStdOptional<U>::value) return HasJsonForm<typename U::value_type>();
-    else if constexpr (IsSharedPtrT<U>::value)
-        return std::is_abstract_v<typename U::element_type> || HasJsonForm<typename U::element_type>();
+    else if constexpr (IsSharedPtrT<U>::value) return std::is_class_v<typename U::element_type>;
     else if constexpr (IsVectorT<U>::value || IsSetT<U>::value) return HasJsonForm<typename U::value_type>();
     else if constexpr (IsMapT<U>::value)
         return (std::is_same_v<typename U::key_type, std::string> || std::is_integral_v<typename U::key_type> ||
                 std::is_enum_v<typename U::key_type>) &&
                HasJsonForm<typename U::mapped_type>();
-    else if constexpr (platform::JsonObjectDescribed<U>) return true;
+    else if constexpr (platform::JsonObjectDescribed<U>) return MembersHaveJsonForm<U>();
     else return false;
 }
 
