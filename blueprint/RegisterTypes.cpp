@@ -1,9 +1,15 @@
 #include "blueprint/RegisterTypes.h"
 
+#include "blueprint/reader/Attributes.h"
+#include "blueprint/reader/IBlueprintCollection.h"
+#include "blueprint/reader/IGenericBlueprintReader.h"
+
 namespace blueprint {
 
 void RegisterTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    registry.Register<IGenericBlueprintReader>();
+    registry.Register<IBlueprintCollection>();
+    registry.Register<ICustomTypeConverter>();
 }
 
 } // namespace blueprint

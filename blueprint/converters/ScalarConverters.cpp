@@ -1,0 +1,181 @@
+#include "blueprint/converters/ScalarConverters.h"
+
+#include <cfloat>
+#include <charconv>
+
+#include "blueprint/converters/ConversionErrors.h"
+#include "blueprint/converters/DateTime.h"
+#include "blueprint/converters/Decimal.h"
+#include "blueprint/converters/Uri.h"
+#include "platform/core/Random.h"
+
+namespace blueprint {
+
+namespace {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+} // namespace
+
+Object BooleanConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text) {
+        auto t = TrimWhiteSpace(*text);
+        if (EqualsIgnoreCase(t, "true")) return Object(true);
+        if (EqualsIgnoreCase(t, "false")) return Object(false);
+        if (auto v = ParseInteger<int16_t>(*text)) {
+            if (*v == 1) return Object(true);
+            if (*v == 0) return Object(false);
+        }
+    }
+    return FallBack(text, typeInfo);
+}
+
+Object CharConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text) {
+        std::string_view t = *text;
+        if (t.size() >= 2) t = TrimWhiteSpace(t);
+        if (t.size() == 1) return Object(t[0]);
+    }
+    return FallBack(text, typeInfo);
+}
+
+Object StringConverter::ConvertFromString(CellText text, Type) const { return Object(std::string(text.value_or(""))); }
+
+std::optional<std::string> StringConverter::ConvertToString(const Object& value, Type) const {
+    if (!value.has_value()) return std::string();
+    auto p = std::any_cast<std::string>(&value);
+    if (!p) throw std::invalid_argument("Unable to cast object of type '" + detail::DemangledName(value.type()) +
+                                        "' to type 'std::string'.");
+    if (IsAllWhiteSpace(*p)) return std::string();
+    return *p;
+}
+
+Object DecimalConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text)
+        if (auto v = Decimal::TryParse(*text)) return Object(*v);
+    return FallBack(text, typeInfo);
+}
+
+const std::string& DoubleConverter::DefaultFormat() {
+    static const std::string format = [] {
+        auto back = ParseDouble(FormatRoundTrip(DBL_MAX));
+        return back && *back == DBL_MAX ? std::string("R") : std::string("G17");
+    }();
+    return format;
+}
+
+Object DoubleConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text)
+        if (auto v = ParseDouble(*text)) return Object(*v);
+    return FallBack(text, typeInfo);
+}
+
+std::optional<std::string> DoubleConverter::ConvertToString(const Object& value, Type typeInfo) const {
+    if (auto p = std::any_cast<double>(&value))
+        return DefaultFormat() == "R" ? FormatRoundTrip(*p) : FormatGeneral(*p, 17);
+    return DefaultTypeConverter::ConvertToString(value, typeInfo);
+}
+
+const std::string& SingleConverter::DefaultFormat() {
+    static const std::string format = [] {
+        auto back = ParseSingle(FormatRoundTrip(FLT_MAX));
+        return back && *back == FLT_MAX ? std::string("R") : std::string("G9");
+    }();
+    return format;
+}
+
+Object SingleConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text)
+        if (auto v = ParseSingle(*text)) return Object(*v);
+    return FallBack(text, typeInfo);
+}
+
+std::optional<std::string> SingleConverter::ConvertToString(const Object& value, Type typeInfo) const {
+    if (auto p = std::any_cast<float>(&value))
+        return DefaultFormat() == "R" ? FormatRoundTrip(*p) : FormatGeneral(*p, 9);
+    return DefaultTypeConverter::ConvertToString(value, typeInfo);
+}
+
+Object GuidConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (!text) return FallBack(text, typeInfo);
+    std::string_view t = TrimWhiteSpace(*text);
+    if (t.size() >= 2 && ((t.front() == '(' && t.back() == ')') || (t.front() == '{' && t.back() == '}')))
+        t = t.substr(1, t.size() - 2);
+    if (auto g = platform::Guid::TryParse(t)) return Object(*g);
+    throw FormatError("Guid should contain 32 digits with 4 dashes (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx).");
+}
+
+Object UriConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text)
+        if (auto u = Uri::TryCreateAbsolute(*text)) return Object(*u);
+    return FallBack(text, typeInfo);
+}
+
+Object DateTimeOffsetConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (!text) return FallBack(text, typeInfo);
+    if (auto v = DateTimeOffset::TryParse(*text)) return Object(*v);
+    throw FormatError("String '" + std::string(*text) + "' was not recognized as a valid DateTime.");
+}
+
+Object EnumConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text && typeInfo && typeInfo.IsEnum()) {
+        const TypeData& d = typeInfo.Data();
+        auto t = TrimWhiteSpace(*text);
+        if (!t.empty() && ((t[0] >= '0' && t[0] <= '9') || t[0] == '-' || t[0] == '+')) {
+            if (d.enumSigned) {
+                if (auto v = ParseInteger<int64_t>(t); v && *v >= d.enumMin && *v <= int64_t(d.enumMax))
+                    return d.enumFromBits(static_cast<uint64_t>(*v));
+            } else if (auto v = ParseInteger<uint64_t>(t); v && *v <= d.enumMax) {
+                return d.enumFromBits(*v);
+            }
+        } else if (!t.empty() && !d.enumMembers.empty()) {
+            uint64_t bits = 0;
+            bool ok = true;
+            size_t start = 0;
+            while (ok) {
+                size_t comma = t.find(',', start);
+                auto name = TrimWhiteSpace(t.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+                bool found = false;
+                for (auto& m : d.enumMembers)
+                    if (m.name == name) {
+                        bits |= m.bits;
+                        found = true;
+                        break;
+                    }
+                ok = found;
+                if (comma == std::string_view::npos) break;
+                start = comma + 1;
+            }
+            if (ok) return d.enumFromBits(bits);
+        }
+    }
+    return FallBack(text, typeInfo);
+}
+
+std::optional<std::string> EnumConverter::ConvertToString(const Object& value, Type typeInfo) const {
+    if (!value.has_value()) return std::string();
+    if (!typeInfo || !typeInfo.IsEnum()) return DefaultTypeConverter::ConvertToString(value, typeInfo);
+    const TypeData& d = typeInfo.Data();
+    uint64_t bits = d.enumToBits(value);
+    for (auto& m : d.enumMembers)
+        if (m.bits == bits) return m.name;
+    if (d.enumSigned) {
+        // Sign-extend from the underlying width.
+        int64_t v = static_cast<int64_t>(bits);
+        if (d.enumMin < 0 && d.enumMax < uint64_t(INT64_MAX)) {
+            uint64_t signBit = (d.enumMax + 1);
+            if (bits & signBit) v = static_cast<int64_t>(bits | ~(signBit * 2 - 1));
+        }
+        return IntegerToText(v);
+    }
+    return IntegerToText(bits);
+}
+
+} // namespace blueprint

@@ -1,0 +1,138 @@
+// Sub-tables: BlueprintByRow<T> holds records in row order in a list; BlueprintByRow<TKey,T>
+// holds them by key, enumerated in row order. Each reads rows through its own record reader.
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include <typeinfo>
+#include <vector>
+
+#include "blueprint/converters/ConversionErrors.h"
+#include "blueprint/reader/BlueprintRecordReader.h"
+#include "blueprint/reader/CsvHelper.h"
+#include "blueprint/reader/IBlueprintCollection.h"
+#include "foundation/collections/OrderedMap.h"
+#include "platform/core/Json.h"
+
+namespace blueprint {
+
+namespace detail {
+template <class K>
+std::string KeyTextOf(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return key;
+    } else {
+        auto text = CsvHelper::TypeConverterCache().GetConverter<K>()->ConvertToString(Box(key), TypeOf<K>()).value_or("");
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        return text;
+    }
+}
+} // namespace detail
+
+template <class... A>
+class BlueprintByRow;
+
+template <class T>
+class BlueprintByRow<T> : public std::vector<T>, public IBlueprintCollection {
+public:
+    using ListBase = std::vector<T>;
+
+    BlueprintByRow() : blueprintRecordReader(BlueprintTypeName::Of(typeid(BlueprintByRow))) {}
+
+    virtual void Add(CsvReader& inputCsv) override {
+        blueprintRecordReader.SetBlueprintType(typeid(*this));
+        auto [found, record] = blueprintRecordReader.GetRecord(inputCsv);
+        if (!found) return;
+        this->push_back(std::move(*record));
+        blueprintRecordReader.Adopt(&this->back());
+    }
+    virtual RawRows ToRawData(bool containHeader) const override {
+        RawRows rows;
+        bool first = true;
+        for (const T& record : *this) {
+            auto part = blueprintRecordReader.ToRawData(&record, first && containHeader);
+            rows.insert(rows.end(), part.begin(), part.end());
+            first = false;
+        }
+        return rows;
+    }
+    virtual void CleanUp() override {
+        this->clear();
+        blueprintRecordReader.Forget();
+    }
+
+    BlueprintRecordReader<T> blueprintRecordReader;
+
+    BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
+};
+
+template <class TKey, class T>
+class BlueprintByRow<TKey, T> : public foundation::OrderedMap<TKey, T>, public IBlueprintCollection {
+public:
+    using MapBase = foundation::OrderedMap<TKey, T>;
+
+    BlueprintByRow() : blueprintRecordReader(BlueprintTypeName::Of(typeid(BlueprintByRow))) {}
+
+    virtual void Add(CsvReader& inputCsv) override {
+        blueprintRecordReader.SetBlueprintType(typeid(*this));
+        auto [found, record] = blueprintRecordReader.GetRecord(inputCsv);
+        if (!found) return;
+        TKey key = CsvHelper::GetField<TKey>(inputCsv, blueprintRecordReader.RequireKey);
+        auto [it, added] = this->try_emplace(key, std::move(*record));
+        if (!added) throw DuplicateKeyError(detail::KeyTextOf(key));
+        blueprintRecordReader.Adopt(&it->second);
+    }
+    virtual RawRows ToRawData(bool containHeader) const override {
+        RawRows rows;
+        bool first = true;
+        for (const auto& entry : *this) {
+            auto part = blueprintRecordReader.ToRawData(&entry.second, first && containHeader);
+            rows.insert(rows.end(), part.begin(), part.end());
+            first = false;
+        }
+        return rows;
+    }
+    virtual void CleanUp() override {
+        this->clear();
+        blueprintRecordReader.Forget();
+    }
+
+    BlueprintRecordReader<T> blueprintRecordReader;
+
+    BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
+};
+
+} // namespace blueprint
+
+// Sub-tables are written to JSON as their records: a list as an array, a keyed one as an object.
+template <class T>
+struct platform::JsonTraits<blueprint::BlueprintByRow<T>> {
+    static constexpr bool custom = true;
+    static void Write(Json& out, const blueprint::BlueprintByRow<T>& value, JsonWriter& writer) {
+        writer.Write(static_cast<const std::vector<T>&>(value), out);
+    }
+    static void Read(const Json& in, blueprint::BlueprintByRow<T>& value, JsonReader& reader) {
+        reader.Read(in, static_cast<std::vector<T>&>(value));
+    }
+};
+
+template <class K, class T>
+struct platform::JsonTraits<blueprint::BlueprintByRow<K, T>> {
+    static constexpr bool custom = true;
+    static void Write(Json& out, const blueprint::BlueprintByRow<K, T>& value, JsonWriter& writer) {
+        out = Json::object();
+        for (const auto& [k, v] : value) {
+            Json j;
+            if (writer.Write(v, j)) out[platform::detail::KeyToText(k)] = std::move(j);
+        }
+    }
+    static void Read(const Json& in, blueprint::BlueprintByRow<K, T>& value, JsonReader& reader) {
+        if (!in.is_object()) throw JsonError("expected an object");
+        value.clear();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            T v{};
+            reader.Read(it.value(), v);
+            value.try_emplace(platform::detail::KeyFromText<K>(it.key()), std::move(v));
+        }
+    }
+};
