@@ -52,6 +52,8 @@ public:
 
     // Drops every hook and pending post, resets the clocks (tests).
     void Reset();
+    // Counts resets, so a subsystem can tell that its hooks were dropped and add them again.
+    unsigned Generation() const { return generation_; }
 
 private:
     struct Hook {
@@ -67,6 +69,7 @@ private:
     bool inFrame_ = false;
     FramePhase phase_ = FramePhase::Initialization;
     std::thread::id mainThread_ = std::this_thread::get_id();
+    unsigned generation_ = 0;
 };
 
 } // namespace platform
