@@ -1,9 +1,11 @@
 #include "platform/RegisterTypes.h"
 
+#include "platform/engine/RegisterEngineTypes.h"
+
 namespace platform {
 
 void RegisterTypes(TypeRegistry& registry) {
-    (void)registry;
+    RegisterEngineTypes(registry);
 }
 
 } // namespace platform

@@ -82,7 +82,7 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Vector3 eu
 void DontDestroyOnLoad(GameObject& object) {
     auto& system = SceneSystem::Get();
     auto* scene = SceneSystem::SceneOf(object);
-    if (!scene || scene->kind != detail::SceneData::Kind::Normal) return;
+    if (!scene || scene->kind == detail::SceneData::Kind::Templates) return;
     system.MoveRoot(object, system.Surviving());
 }
 

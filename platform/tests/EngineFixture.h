@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 
 namespace enginetest {
 
