@@ -43,8 +43,10 @@ struct RemapScope {
 } // namespace
 
 SceneSystem& SceneSystem::Get() {
-    static SceneSystem system;
-    return system;
+    // Never destroyed: components' destructors must not run after the console and other
+    // singletons have gone at process exit.
+    static SceneSystem* system = new SceneSystem();
+    return *system;
 }
 
 SceneData& SceneSystem::NewScene(std::string name, SceneData::Kind kind) {
