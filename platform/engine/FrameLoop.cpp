@@ -92,6 +92,7 @@ bool FrameLoop::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void FrameLoop::Reset() {
+    ++generation_;
     for (auto& list : hooks_) list.clear();
     {
         std::lock_guard lock(postMutex_);

@@ -55,6 +55,8 @@ public:
     // Runs `listener` at the end of every Reset, so schedulers built on the hooks can drop their
     // pending work. Listeners are kept across resets.
     void AddResetListener(std::function<void()> listener);
+    // Counts resets, so a subsystem can tell that its hooks were dropped and add them again.
+    unsigned Generation() const { return generation_; }
 
 private:
     struct Hook {
@@ -71,6 +73,7 @@ private:
     bool inFrame_ = false;
     FramePhase phase_ = FramePhase::Initialization;
     std::thread::id mainThread_ = std::this_thread::get_id();
+    unsigned generation_ = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/engine/Application.h"
+
+#include <system_error>
+
+#include "platform/core/Console.h"
+#include "platform/engine/SceneSystem.h"
+
+namespace platform {
+
+namespace {
+
+struct AppState {
+    bool paused = false;
+    bool focused = true;
+    bool quitting = false;
+    std::filesystem::path dataPath;
+    std::string identifier = "com.groovlin.game";
+    std::string version = "1.0.0";
+    RuntimePlatform platform = RuntimePlatform::Android;
+    ApplicationInstallMode installMode = ApplicationInstallMode::Unknown;
+    int targetFrameRate = -1;
+    std::string language = "English";
+    ScreenOrientation screen = ScreenOrientation::Portrait;
+    DeviceOrientation device = DeviceOrientation::Portrait;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string deviceId = "0123456789abcdef0123456789abcdef";
+    std::string deviceModel = "Groovlin Headless";
+    Event<bool> pauseChanged;
+    Event<bool> focusChanged;
+    Event<> quitting_;
+};
+
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+template <class F>
+void Raise(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Console::Exception(e);
+    }
+}
+
+void MakeFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Console::Error("Cannot create the data folder " + path.string() + ": " + ec.message());
+}
+
+} // namespace
+
+const char* ToString(ScreenOrientation value) {
+    switch (value) {
+    case ScreenOrientation::Portrait: return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+    case ScreenOrientation::AutoRotation: return "AutoRotation";
+    }
+    return "Unknown";
+}
+
+const char* ToString(DeviceOrientation value) {
+    switch (value) {
+    case DeviceOrientation::Unknown: return "Unknown";
+    case DeviceOrientation::Portrait: return "Portrait";
+    case DeviceOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+    case DeviceOrientation::LandscapeLeft: return "LandscapeLeft";
+    case DeviceOrientation::LandscapeRight: return "LandscapeRight";
+    case DeviceOrientation::FaceUp: return "FaceUp";
+    case DeviceOrientation::FaceDown: return "FaceDown";
+    }
+    return "Unknown";
+}
+
+const char* ToString(NetworkReachability value) {
+    switch (value) {
+    case NetworkReachability::NotReachable: return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
+}
+
+void Application::RaisePause(bool paused) {
+    State().paused = paused;
+    detail::SceneSystem::Get().BroadcastPause(paused);
+    Raise([&] { State().pauseChanged.Invoke(paused); });
+}
+
+void Application::RaiseFocus(bool focused) {
+    State().focused = focused;
+    detail::SceneSystem::Get().BroadcastFocus(focused);
+    Raise([&] { State().focusChanged.Invoke(focused); });
+}
+
+void Application::RaiseQuit() {
+    State().quitting = true;
+    detail::SceneSystem::Get().BroadcastQuit();
+    Raise([&] { State().quitting_.Invoke(); });
+}
+
+Event<bool>& Application::pauseChanged() { return State().pauseChanged; }
+Event<bool>& Application::focusChanged() { return State().focusChanged; }
+Event<>& Application::quitting() { return State().quitting_; }
+
+bool Application::isPaused() { return State().paused; }
+bool Application::isFocused() { return State().focused; }
+bool Application::isQuitting() { return State().quitting; }
+
+const std::filesystem::path& Application::persistentDataPath() {
+    auto& s = State();
+    if (s.dataPath.empty()) {
+        s.dataPath = std::filesystem::temp_directory_path() / "groovlin" / "persistent";
+        MakeFolder(s.dataPath);
+    }
+    return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    State().dataPath = path;
+    if (!path.empty()) MakeFolder(path);
+}
+
+const std::string& Application::identifier() { return State().identifier; }
+void Application::SetIdentifier(std::string identifier) { State().identifier = std::move(identifier); }
+const std::string& Application::version() { return State().version; }
+void Application::SetVersion(std::string version) { State().version = std::move(version); }
+RuntimePlatform Application::platform() { return State().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { State().platform = platform; }
+ApplicationInstallMode Application::installMode() { return State().installMode; }
+void Application::SetInstallMode(ApplicationInstallMode mode) { State().installMode = mode; }
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int rate) { State().targetFrameRate = rate; }
+const std::string& Application::systemLanguage() { return State().language; }
+void Application::SetSystemLanguage(std::string language) { State().language = std::move(language); }
+ScreenOrientation Application::screenOrientation() { return State().screen; }
+void Application::SetScreenOrientation(ScreenOrientation orientation) { State().screen = orientation; }
+DeviceOrientation Application::deviceOrientation() { return State().device; }
+void Application::SetDeviceOrientation(DeviceOrientation orientation) { State().device = orientation; }
+NetworkReachability Application::internetReachability() { return State().reachability; }
+void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+
+void Application::Reset() {
+    auto& s = State();
+    s.pauseChanged.Clear();
+    s.focusChanged.Clear();
+    s.quitting_.Clear();
+    AppState fresh;
+    s.paused = fresh.paused;
+    s.focused = fresh.focused;
+    s.quitting = fresh.quitting;
+    s.dataPath.clear();
+    s.identifier = fresh.identifier;
+    s.version = fresh.version;
+    s.platform = fresh.platform;
+    s.installMode = fresh.installMode;
+    s.targetFrameRate = fresh.targetFrameRate;
+    s.language = fresh.language;
+    s.screen = fresh.screen;
+    s.device = fresh.device;
+    s.reachability = fresh.reachability;
+    s.deviceId = fresh.deviceId;
+    s.deviceModel = fresh.deviceModel;
+}
+
+const std::string& SystemInfo::deviceUniqueIdentifier() { return State().deviceId; }
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+const std::string& SystemInfo::deviceModel() { return State().deviceModel; }
+void SystemInfo::SetDeviceModel(std::string model) { State().deviceModel = std::move(model); }
+
+} // namespace platform

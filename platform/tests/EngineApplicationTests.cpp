@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/engine/Application.h"
+
+using namespace platform;
+using namespace enginetest;
+
+class EngineApplication : public EngineTest {};
+
+TEST_F(EngineApplication, CallbacksReachAwakeComponentsOfEveryLoadedSceneThenSubscribers) {
+    SceneManager::RegisterScene("Extra", [](Scene) { GameObject::Create("E").AddComponent<Recorder>("Extra"); });
+    GameObject::Create("A").AddComponent<Recorder>("A");
+    auto& kept = GameObject::Create("Kept");
+    kept.AddComponent<Recorder>("Kept");
+    DontDestroyOnLoad(kept);
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    auto& sleeping = GameObject::Create("Sleeping");
+    sleeping.SetActive(false);
+    sleeping.AddComponent<Recorder>("Sleeping");
+    Take();
+
+    int first = Application::pauseChanged().Add([](bool paused) { HookLog().push_back(paused ? "sub1 true" : "sub1 false"); });
+    Application::pauseChanged().Add([](bool paused) { HookLog().push_back(paused ? "sub2 true" : "sub2 false"); });
+    Application::RaisePause(true);
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_EQ(Take(), (Log{"A.Pause(true)", "Extra.Pause(true)", "Kept.Pause(true)", "sub1 true", "sub2 true"}));
+
+    Application::pauseChanged().Remove(first);
+    Application::RaisePause(false);
+    EXPECT_EQ(Take(), (Log{"A.Pause(false)", "Extra.Pause(false)", "Kept.Pause(false)", "sub2 false"}));
+
+    Application::focusChanged().Add([](bool focused) { HookLog().push_back(focused ? "focus" : "blur"); });
+    Application::quitting().Add([] { HookLog().push_back("quitting"); });
+    Application::RaiseFocus(false);
+    Application::RaiseQuit();
+    EXPECT_FALSE(Application::isFocused());
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(Take(), (Log{"A.Focus(false)", "Extra.Focus(false)", "Kept.Focus(false)", "blur", "A.Quit", "Extra.Quit",
+                           "Kept.Quit", "quitting"}));
+}
+
+TEST_F(EngineApplication, FactsAreSettableAndResetRestoresThem) {
+    auto dir = std::filesystem::temp_directory_path() / ("groovlin-app-test-" + std::to_string(::getpid()));
+    Application::SetPersistentDataPath(dir / "data");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+    Application::SetIdentifier("com.example.test");
+    Application::SetVersion("2.3.4");
+    Application::SetTargetFrameRate(60);
+    Application::SetSystemLanguage("SerboCroatian");
+    Application::SetDeviceOrientation(DeviceOrientation::LandscapeLeft);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    SystemInfo::SetDeviceUniqueIdentifier("device-1");
+    SystemInfo::SetDeviceModel("Phone X");
+    EXPECT_EQ(Application::persistentDataPath(), dir / "data");
+    EXPECT_EQ(Application::identifier(), "com.example.test");
+    EXPECT_EQ(Application::version(), "2.3.4");
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    EXPECT_EQ(Application::systemLanguage(), "SerboCroatian");
+    EXPECT_STREQ(ToString(Application::deviceOrientation()), "LandscapeLeft");
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "device-1");
+    EXPECT_EQ(SystemInfo::deviceModel(), "Phone X");
+
+    Engine::Reset();
+    EXPECT_NE(Application::persistentDataPath(), dir / "data");
+    EXPECT_FALSE(Application::persistentDataPath().empty());
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(SystemInfo::deviceModel(), "Groovlin Headless");
+    std::filesystem::remove_all(dir);
+}
