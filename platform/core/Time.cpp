@@ -43,6 +43,7 @@ float Time::time() { return static_cast<float>(T().time); }
 float Time::deltaTime() { return static_cast<float>(T().delta); }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(T().unscaledDelta); }
+double Time::unscaledDeltaTimeAsDouble() { return T().unscaledDelta; }
 float Time::timeScale() { return T().scale; }
 void Time::SetTimeScale(float scale) { T().scale = scale < 0 ? 0 : scale; }
 int64_t Time::frameCount() { return T().frames; }

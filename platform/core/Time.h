@@ -14,6 +14,7 @@ public:
     static float deltaTime();
     static float unscaledTime();
     static float unscaledDeltaTime();
+    static double unscaledDeltaTimeAsDouble();
     static float timeScale();
     static void SetTimeScale(float scale);
     static int64_t frameCount();
