@@ -1,0 +1,14 @@
+#include "foundation/application/ApplicationTypes.h"
+
+#include "foundation/application/DetectRotateOrientation.h"
+#include "foundation/application/MinimizeAppService.h"
+#include "platform/di/Injectable.h"
+
+namespace foundation {
+
+void RegisterApplicationTypes(platform::TypeRegistry& registry) {
+    platform::di::RegisterInjectable<MinimizeAppService>(registry);
+    registry.Register<DetectRotateOrientation>();
+}
+
+} // namespace foundation
