@@ -1,8 +1,10 @@
 #include "foundation/RegisterTypes.h"
 
 #include "foundation/application/ApplicationTypes.h"
+#include "foundation/assets/AssetTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
+#include "foundation/pool/PoolTypes.h"
 #include "foundation/userdata/UserDataTypes.h"
 
 namespace foundation {
@@ -12,6 +14,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterUserDataTypes(registry);
     RegisterModelTypes(registry);
     RegisterApplicationTypes(registry);
+    RegisterAssetTypes(registry);
+    RegisterPoolTypes(registry);
 }
 
 } // namespace foundation
