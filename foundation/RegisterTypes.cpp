@@ -2,6 +2,7 @@
 
 #include "foundation/application/ApplicationTypes.h"
 #include "foundation/assets/AssetTypes.h"
+#include "foundation/audio/AudioTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/pool/PoolTypes.h"
@@ -16,6 +17,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterApplicationTypes(registry);
     RegisterAssetTypes(registry);
     RegisterPoolTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 } // namespace foundation
