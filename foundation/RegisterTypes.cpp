@@ -1,5 +1,6 @@
 #include "foundation/RegisterTypes.h"
 
+#include "foundation/application/ApplicationTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/userdata/UserDataTypes.h"
@@ -10,6 +11,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterLogTypes(registry);
     RegisterUserDataTypes(registry);
     RegisterModelTypes(registry);
+    RegisterApplicationTypes(registry);
 }
 
 } // namespace foundation

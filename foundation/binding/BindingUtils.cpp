@@ -1,21 +1,22 @@
 #include "foundation/binding/BindingUtils.h"
 
 #include "foundation/utility/Exceptions.h"
+#include "platform/context/SceneContext.h"
 
 namespace foundation {
 namespace {
-BindingUtils::ContainerFinder& Finder() {
-    static BindingUtils::ContainerFinder finder;
-    return finder;
+// The scene context found by the last search; searched again once its scene has gone.
+platform::Ref<platform::SceneContext>& CachedContext() {
+    static platform::Ref<platform::SceneContext> context;
+    return context;
 }
 } // namespace
 
-void BindingUtils::SetCurrentContainerFinder(ContainerFinder finder) { Finder() = std::move(finder); }
-
 std::shared_ptr<platform::di::DiContainer> BindingUtils::GetCurrentContainer() {
-    auto container = Finder() ? Finder()() : nullptr;
-    if (!container) throw NullReferenceException();
-    return container;
+    auto& cached = CachedContext();
+    if (!cached) cached = platform::SceneContext::FindCurrent();
+    if (!cached || !cached->Container()) throw NullReferenceException();
+    return cached->Container();
 }
 
 } // namespace foundation

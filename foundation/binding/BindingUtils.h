@@ -2,7 +2,6 @@
 // container of the current scene for objects the container does not create.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <typeindex>
 
@@ -45,10 +44,6 @@ public:
     static std::shared_ptr<platform::di::DiContainer> GetCurrentContainer(const T&) {
         return GetCurrentContainer();
     }
-
-    // How the current scene's container is found; the engine's scene contexts install it.
-    using ContainerFinder = std::function<std::shared_ptr<platform::di::DiContainer>()>;
-    static void SetCurrentContainerFinder(ContainerFinder finder);
 };
 
 } // namespace foundation
