@@ -87,7 +87,7 @@ struct Setup {
         platform::PlayerPrefs::OpenInMemory();
         auto plinth = std::make_shared<foundation::PlinthConfig>();
         plinth->gameConfigs = {std::make_shared<BlueprintConfig>()};
-        plinth->RefreshData();
+        plinth->OnEnable();
         container = platform::di::DiContainer::Create();
         container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
         container->Bind<foundation::IHandleUserDataServices>()

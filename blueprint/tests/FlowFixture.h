@@ -124,7 +124,7 @@ protected:
         config = std::make_shared<BlueprintConfig>();
         plinth = std::make_shared<foundation::PlinthConfig>();
         plinth->gameConfigs = {config};
-        plinth->RefreshData();
+        plinth->OnEnable();
     }
 
     void TearDown() override {

@@ -155,7 +155,6 @@ TEST(FlowConfig, ShippedKitConfigurationHoldsTheBlueprintEntry) {
     platform::Resources::Reset();
     auto plinth = platform::Resources::Load<foundation::PlinthConfig>(foundation::PlinthConfig::ResourcePath);
     ASSERT_NE(plinth, nullptr);
-    plinth->RefreshData();
     auto entry = plinth->GetGameConfig<BlueprintConfig>();
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->IsResourceMode());
