@@ -3,6 +3,8 @@
 #include "foundation/application/ApplicationTypes.h"
 #include "foundation/assets/AssetTypes.h"
 #include "foundation/audio/AudioTypes.h"
+#include "foundation/helpers/HelpersTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/pool/PoolTypes.h"
@@ -18,6 +20,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterAssetTypes(registry);
     RegisterPoolTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterLocalizationTypes(registry);
+    RegisterHelpersTypes(registry);
 }
 
 } // namespace foundation

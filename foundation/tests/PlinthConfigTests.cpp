@@ -77,3 +77,19 @@ TEST(PlinthConfig, LoadsFromItsResourcePathWithTheIndexBuilt) {
     platform::Resources::Reset();
     std::filesystem::remove_all(root);
 }
+
+#include "foundation/version/GameInfoView.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/GameObject.h"
+
+TEST(GameInfoView, FillsTheLabelWithTheBuildStampAndHidesItsObject) {
+    platform::Engine::Reset();
+    auto& object = platform::GameObject::Create("GameInfo");
+    object.AddComponent<platform::ui::Text>();
+    object.AddComponent<foundation::GameInfoView>();
+    platform::FrameLoop::Main().RunFrames(1);
+    EXPECT_FALSE(object.activeSelf());
+    EXPECT_EQ(object.GetComponent<platform::ui::Text>()->text(), foundation::GameVersion::FullInfo());
+    platform::Engine::Reset();
+}
