@@ -2,6 +2,8 @@
 
 #include "foundation/application/ApplicationTypes.h"
 #include "foundation/assets/AssetTypes.h"
+#include "foundation/helpers/HelpersTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/pool/PoolTypes.h"
@@ -14,6 +16,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterUserDataTypes(registry);
     RegisterModelTypes(registry);
     RegisterApplicationTypes(registry);
+    RegisterLocalizationTypes(registry);
+    RegisterHelpersTypes(registry);
     RegisterAssetTypes(registry);
     RegisterPoolTypes(registry);
 }

@@ -55,11 +55,14 @@ public:
     template <class T>
     bool HasGameConfig() const { return HasGameConfig(typeid(T)); }
 
-    // Rebuilds the index from the entry list; run when the loaded asset is enabled. A second entry
-    // of one class, or an empty slot, stops the rebuild with an error, leaving the entries before it.
-    void RefreshData();
+    // The engine enables the asset once it is loaded: the index is built then.
+    void OnEnable() { RefreshData(); }
 
 private:
+    // Rebuilds the index from the entry list. A second entry of one class, or an empty slot, stops
+    // the rebuild with an error, leaving the entries before it.
+    void RefreshData();
+
     std::optional<std::unordered_map<std::type_index, std::shared_ptr<IGameConfig>>> typeToGameConfig;
 
     BOOST_DESCRIBE_CLASS(PlinthConfig, (), (configVersion, apiKey, gameName, gameId, gameConfigs), (), ())

@@ -121,3 +121,24 @@ TEST_F(ApplicationServices, EachSceneHasItsOwnContainerThatDiesWithIt) {
     EXPECT_EQ(SceneService::disposed, 1);
     EXPECT_EQ(BindingUtils::GetCurrentContainer()->TryResolve<SceneService>(), nullptr);
 }
+
+#include "foundation/application/DetectRotateOrientation.h"
+#include "platform/engine/FrameLoop.h"
+
+TEST_F(ApplicationServices, OrientationIsLoggedAtStartAndOnEachChange) {
+    platform::ConsoleCapture console;
+    platform::Application::SetDeviceOrientation(platform::DeviceOrientation::Portrait);
+    auto& object = platform::GameObject::Create("Orientation");
+    object.AddComponent<DetectRotateOrientation>();
+    platform::FrameLoop::Main().RunFrames(30);
+    platform::Application::SetDeviceOrientation(platform::DeviceOrientation::LandscapeLeft);
+    platform::FrameLoop::Main().RunFrames(30);
+    auto lines = console.Texts(platform::LogType::Info);
+    std::erase_if(lines, [](const std::string& l) { return l.find("Orientation") == std::string::npos; });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Start Detect Orientation");
+    EXPECT_EQ(lines[1], "Change Device Orientation = LandscapeLeft Screen Orientation = " +
+                            std::string(platform::ToString(platform::Application::screenOrientation())));
+    platform::DestroyImmediate(object);
+    platform::FrameLoop::Main().RunFrames(10);  // the routine ends at its next step
+}

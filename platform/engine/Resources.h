@@ -1,5 +1,6 @@
 // Resources: the packaged resources under the content folder's Resources/ (configuration assets
-// of described types from <path>.json, text assets from <path>.csv, .txt or .json) and template
+// of described types from <path>.json, enabled once through their OnEnable() when they have one,
+// text assets from <path>.csv, .txt or .json) and template
 // objects built in code, registered under a resource path. A missing resource gives none.
 #pragma once
 
@@ -78,7 +79,17 @@ auto Resources::Load(std::string_view path) {
                            std::string(QualifiedTypeName<T>()) + ": " + e.what());
             return std::shared_ptr<T>();
         }
-        if (asset) StoreLoaded(path, typeid(T), asset);
+        if (!asset) return asset;
+        StoreLoaded(path, typeid(T), asset);
+        // A loaded asset is enabled once, as the engine enables assets on load; an error there is
+        // reported and the asset stays loaded.
+        if constexpr (requires(T& a) { a.OnEnable(); }) {
+            try {
+                asset->OnEnable();
+            } catch (const std::exception& e) {
+                Console::Exception(e);
+            }
+        }
         return asset;
     }
 }
