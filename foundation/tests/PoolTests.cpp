@@ -6,6 +6,7 @@
 #include "foundation/pool/StartupPool.h"
 #include "foundation/utility/Exceptions.h"
 #include "platform/core/Time.h"
+#include "platform/di/DiContainer.h"
 
 using namespace platform;
 using namespace foundation;
@@ -291,4 +292,21 @@ TEST_F(PoolTest, ForwardersNeedAManager) {
     manager.reset();
     EXPECT_EQ(ObjectPoolManager::Instance(), nullptr);
     EXPECT_THROW(ObjectPoolExtensions::CountPooled(tpl), NullReferenceException);
+}
+
+TEST_F(GameAssetsTest, TheContainerBuildsTheLibraryAndThePoolManager) {
+    auto container = platform::di::DiContainer::Create();
+    container->Bind<IGameAssets>().To<GameAssets>().AsCached();
+    container->Bind<ObjectPoolManager>().AsCached().NonLazy();
+    container->Start();
+    auto manager = container->Resolve<ObjectPoolManager>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(ObjectPoolManager::Instance(), manager.get());
+    auto pool = manager->CreatePool("Card", 1, nullptr);
+    Frames();
+    ASSERT_TRUE(pool.IsCompletedSuccessfully());
+    auto library = std::dynamic_pointer_cast<GameAssets>(container->Resolve<IGameAssets>());
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(library->LoadedAssets().contains("Card"));
+    platform::Engine::Reset();
 }
