@@ -64,6 +64,10 @@ protected:
         director->playOnAwake = false;
         director->SetPlayableAsset(asset);
     }
+    void TearDown() override {
+        FrameLoop::Main().SetFixedStep(1.0 / 60.0);
+        EngineTest::TearDown();
+    }
     static RecordingClip& AddClip(TrackAsset& t, const std::string& id, double start, double duration) {
         auto [clip, rec] = t.CreateClip<RecordingClip>(start, duration, id);
         rec->template_.id = id;
