@@ -127,7 +127,7 @@ public:
     ComponentMethodRegistration& Method(std::string name, R (C::*fn)()) {
         ComponentMethod m{std::move(name), 0, ParameterKind::None, {}, std::is_void_v<R>, {}};
         m.call = [fn](Component& target, const MethodArgument&) { (dynamic_cast<T&>(target).*fn)(); };
-        entry_->methods.push_back(std::move(m));
+        Add(std::move(m));
         return *this;
     }
 
@@ -140,11 +140,21 @@ public:
             auto value = detail::ArgumentAs<P>(argument);
             (dynamic_cast<T&>(target).*fn)(std::move(value));
         };
-        entry_->methods.push_back(std::move(m));
+        Add(std::move(m));
         return *this;
     }
 
 private:
+    // A method registered again under the same name and parameter replaces the earlier entry.
+    void Add(ComponentMethod m) {
+        for (auto& existing : entry_->methods)
+            if (existing.name == m.name && existing.parameterCount == m.parameterCount &&
+                existing.parameterTypeName == m.parameterTypeName) {
+                existing = std::move(m);
+                return;
+            }
+        entry_->methods.push_back(std::move(m));
+    }
     ComponentTypeMethods* entry_;
 };
 
