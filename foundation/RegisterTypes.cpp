@@ -3,6 +3,7 @@
 #include "foundation/application/ApplicationTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
+#include "foundation/timeline/TimelineTypes.h"
 #include "foundation/userdata/UserDataTypes.h"
 
 namespace foundation {
@@ -12,6 +13,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterUserDataTypes(registry);
     RegisterModelTypes(registry);
     RegisterApplicationTypes(registry);
+    RegisterTimelineTypes(registry);
 }
 
 } // namespace foundation
