@@ -1,5 +1,6 @@
 #include "blueprint/RegisterTypes.h"
 
+#include "blueprint/flow/FlowTypes.h"
 #include "blueprint/reader/Attributes.h"
 #include "blueprint/reader/IBlueprintCollection.h"
 #include "blueprint/reader/IGenericBlueprintReader.h"
@@ -10,6 +11,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<IGenericBlueprintReader>();
     registry.Register<IBlueprintCollection>();
     registry.Register<ICustomTypeConverter>();
+    RegisterFlowTypes(registry);
 }
 
 } // namespace blueprint

@@ -1,6 +1,8 @@
 #include "foundation/RegisterTypes.h"
 
 #include "foundation/application/ApplicationTypes.h"
+#include "foundation/helpers/HelpersTypes.h"
+#include "foundation/localization/LocalizationTypes.h"
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/timeline/TimelineTypes.h"
@@ -13,6 +15,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterUserDataTypes(registry);
     RegisterModelTypes(registry);
     RegisterApplicationTypes(registry);
+    RegisterLocalizationTypes(registry);
+    RegisterHelpersTypes(registry);
     RegisterTimelineTypes(registry);
 }
 

@@ -32,6 +32,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A described type can keep a form of its own state for JSON: a const `OnBeforeSerialize()` member
+// runs before its members are written (it refreshes the mirrored members, which are therefore
+// mutable), and an `OnAfterDeserialize()` member runs after they have been read.
+//
 // Specialise for types whose JSON form is not their described members:
 //   static constexpr bool custom = true;
 //   static void Write(Json& out, const T& value, JsonWriter& writer);
@@ -209,6 +213,7 @@ bool JsonWriter::Write(const T& value, Json& out) {
 
 template <class T>
 void JsonWriter::WriteMembers(const T& object, Json& out) {
+    if constexpr (requires { object.OnBeforeSerialize(); }) object.OnBeforeSerialize();
     if (!out.is_object()) out = Json::object();
     open_.push_back(&object);
     using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
@@ -318,6 +323,7 @@ void JsonReader::ReadMembers(const Json& in, T& object) {
         Read(*it, object.*d.pointer);
         path_.pop_back();
     });
+    if constexpr (requires { object.OnAfterDeserialize(); }) object.OnAfterDeserialize();
 }
 
 // Compact JSON text of a value, without type names.

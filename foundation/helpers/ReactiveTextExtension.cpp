@@ -1,0 +1,10 @@
+#include "foundation/helpers/ReactiveTextExtension.h"
+
+namespace foundation {
+
+std::shared_ptr<platform::IDisposable> ReactiveTextExtension::SubscribeToText(
+    const platform::IObservable<std::string>& source, platform::Ref<platform::ui::Text> text) {
+    return source.Subscribe([text](const std::string& value) { SetTextOf<std::string>(text, value); });
+}
+
+} // namespace foundation

@@ -1,0 +1,51 @@
+// A manager without a grid: every track loops on its own from the moment it is added.
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/soundtrack/ISoundTrackManager.h"
+#include "platform/di/Deps.h"
+
+namespace game {
+
+class IGameAudioService;
+class SkeletonSkinService;
+
+struct IndependentSoundTrack {
+    // Throws ArgumentNullException for an empty name or a source that is none.
+    IndependentSoundTrack(std::string soundName, SoundSourceRef audioSource);
+    std::string SoundName;
+    SoundSourceRef AudioSource;
+};
+
+class IndependentSoundTrackManager : public ISoundTrackManager {
+public:
+    using Inject = platform::di::Deps<IGameAudioService, SkeletonSkinService>;
+    // Throws ArgumentNullException without an audio service.
+    IndependentSoundTrackManager(std::shared_ptr<IGameAudioService> audioService, std::shared_ptr<SkeletonSkinService> skinService);
+
+    void BindData() override {}
+    void AddSoundTrack(const SoundSourceRef& sender) override;
+    // Throws ArgumentNullException for a source that is none.
+    void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
+    // Kept for the contract; this manager reports no start.
+    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
+    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
+    // Makes the skin composer forget every figure.
+    void Dispose() override;
+
+    const std::vector<IndependentSoundTrack>& Tracks() const { return independentTracks; }
+
+private:
+    std::shared_ptr<IGameAudioService> audioService;
+    std::shared_ptr<SkeletonSkinService> skinService;
+    std::vector<IndependentSoundTrack> independentTracks;
+    SoundTrackPlayHandler onSoundTrackPlay;
+};
+BOOST_DESCRIBE_STRUCT(IndependentSoundTrackManager, (ISoundTrackManager), ())
+
+} // namespace game

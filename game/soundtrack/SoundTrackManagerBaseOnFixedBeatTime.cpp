@@ -1,0 +1,127 @@
+#include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"
+
+#include <climits>
+#include <cmath>
+
+#include "foundation/utility/Exceptions.h"
+#include "game/audio/IGameAudioService.h"
+#include "game/skin/SkeletonSkinService.h"
+#include "game/state/GameDataState.h"
+#include "platform/core/Time.h"
+
+namespace game {
+
+namespace {
+constexpr double kWholeBeatTolerance = 0.001;  // seconds
+}
+
+SoundTrackManagerBaseOnFixedBeatTime::SoundTrack::SoundTrack(SoundSourceRef audioSource, bool loop)
+    : AudioSource(std::move(audioSource)), Loop(loop) {
+    if (!AudioSource) throw foundation::ArgumentNullException("audioSource");
+}
+
+SoundTrackManagerBaseOnFixedBeatTime::SoundTrackManagerBaseOnFixedBeatTime(
+    std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
+    std::shared_ptr<IGameAudioService> audioService, std::shared_ptr<platform::di::TickableManager> tickableManager, float)
+    : BaseSoundTrack(std::move(tickableManager)), gameDataState(std::move(gameDataState)), skinService(std::move(skinService)),
+      audioService(std::move(audioService)) {}
+
+int SoundTrackManagerBaseOnFixedBeatTime::CalculateSkipValue(float clipLength, float beat) {
+    float quotient = clipLength / beat;
+    if (std::isnan(quotient) || std::isinf(quotient)) return INT_MAX;
+    double beats = std::floor(quotient);
+    double nearest = std::nearbyint(quotient);
+    if (std::fabs(static_cast<double>(clipLength) - nearest * static_cast<double>(beat)) <= kWholeBeatTolerance) beats = nearest;
+    double skip = beats - 1;
+    if (skip >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (skip <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(skip);
+}
+
+float SoundTrackManagerBaseOnFixedBeatTime::Timer() const { return gameDataState->GameTimeLoop.Value(); }
+
+float SoundTrackManagerBaseOnFixedBeatTime::fixedBeatTime() const { return gameDataState->BeatTime; }
+
+void SoundTrackManagerBaseOnFixedBeatTime::SetTimer(float value) { gameDataState->GameTimeLoop.SetValue(value); }
+
+std::optional<int> SoundTrackManagerBaseOnFixedBeatTime::SkipCountdown(int skipValue) const {
+    auto it = soundtrackSkips.find(skipValue);
+    if (it == soundtrackSkips.end()) return std::nullopt;
+    return it->second;
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::BindData() {
+    BaseSoundTrack::BindData();
+    SetTimer(0);
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::AddSoundTrack(const SoundSourceRef& audioSource) {
+    if (!audioSource) throw foundation::ArgumentNullException("audioSource");
+    if (!audioSource->clip())
+        throw foundation::InvalidOperationException("The AudioSource must have an AudioClip assigned.");
+    int skip = CalculateSkipValue(audioSource->clip()->length(), fixedBeatTime());
+    if (soundtrackSkips.find(skip) == soundtrackSkips.end()) soundtrackSkips.try_emplace(skip, 0);
+    if (syncedTracks.empty()) {
+        SetTimer(0);
+        audioSource->Stop();
+        audioSource->Play();
+        ReportStart(onSoundTrackPlay, audioSource);
+    }
+    syncedTracks.emplace_back(audioSource, audioSource->loop());
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::RemoveSoundTrack(const SoundSourceRef& audioSource) {
+    if (!audioSource) return;
+    std::erase_if(syncedTracks, [&](const SoundTrack& t) { return t.AudioSource.Get() == audioSource.Get(); });
+    ResetSlot(*skinService, audioSource);
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::Dispose() {
+    BaseSoundTrack::Dispose();
+    SetTimer(0);
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::InternalTick() {
+    if (syncedTracks.empty()) {
+        SetTimer(0);
+        return;
+    }
+    float beat = fixedBeatTime();
+    float timer = Timer() + platform::Time::deltaTime();
+    // Without a positive beat there are no boundaries to restart on.
+    if (beat > 0 && timer >= beat) {
+        SetTimer(std::fmod(timer, beat));
+        PlaySyncedTracks();
+        return;
+    }
+    SetTimer(timer);
+}
+
+void SoundTrackManagerBaseOnFixedBeatTime::PlaySyncedTracks() {
+    if (syncedTracks.empty()) {
+        SetTimer(0);
+        return;
+    }
+    std::vector<int> skips;
+    for (const auto& [skip, countdown] : soundtrackSkips) skips.push_back(skip);
+    for (int skip : skips) {
+        auto it = soundtrackSkips.find(skip);
+        if (it->second > 0) {
+            it->second -= 1;
+            continue;
+        }
+        // A report handler may change the list; walk a copy.
+        auto tracks = syncedTracks;
+        for (const auto& track : tracks) {
+            auto* source = track.AudioSource.Get();
+            if (!source || !source->clip()) continue;
+            if (CalculateSkipValue(source->clip()->length(), fixedBeatTime()) != skip) continue;
+            source->Stop();
+            audioService->PlaySound(source->clip()->name(), track.AudioSource);
+            ReportStart(onSoundTrackPlay, track.AudioSource);
+        }
+        soundtrackSkips.find(skip)->second = skip;
+    }
+}
+
+} // namespace game

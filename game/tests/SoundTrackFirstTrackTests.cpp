@@ -1,0 +1,134 @@
+#include "SoundTrackTestSupport.h"
+
+#include "foundation/utility/Exceptions.h"
+#include "game/soundtrack/SoundTrackLoopsBaseOnFirstTrack.h"
+#include "game/soundtrack/SoundTrackManagerFactory.h"
+#include "platform/anim/skeleton/AnimationState.h"
+
+using namespace soundtest;
+using game::SoundTrackLoopsBaseOnFirstTrack;
+
+namespace {
+
+class FirstTrack : public SoundTrackTest {
+protected:
+    void SetUp() override {
+        SoundTrackTest::SetUp();
+        state->BeatTime = 4.0f;
+        auto made = game::SoundTrackManagerFactory::Create(game::SoundTrackManagerFactory::FirstTrackMode, *container);
+        manager = std::dynamic_pointer_cast<SoundTrackLoopsBaseOnFirstTrack>(made);
+        ASSERT_TRUE(manager);
+        manager->BindData();
+        Listen(*manager);
+    }
+    std::shared_ptr<SoundTrackLoopsBaseOnFirstTrack> manager;
+};
+
+// Expected reports are at grid frames; a start may come at most one frame after its grid point.
+void ExpectReports(const std::vector<Report>& actual, const std::vector<Report>& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(actual);
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].slot, expected[i].slot) << "report " << i;
+        EXPECT_GE(actual[i].frame, expected[i].frame) << "report " << i;
+        EXPECT_LE(actual[i].frame, expected[i].frame + 1) << "report " << i;
+    }
+}
+
+TEST_F(FirstTrack, FirstClipSetsTheLoopAndLaterOnesJoinAtTheWrap) {
+    auto a = Slot("A", Clip("a", 6.0));
+    manager->AddSoundTrack(a);
+    EXPECT_FLOAT_EQ(state->BeatTime, 6.0f);
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_FALSE(a->loop());
+    ExpectReports(reports, {{0, "A"}});
+
+    RunSeconds(2.5);
+    auto b = Slot("B", Clip("b", 4.0));
+    manager->AddSoundTrack(b);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_FALSE(b->isPlaying());
+
+    RunSeconds(3.6);
+    ExpectReports(reports, {{0, "A"}, {360, "A"}, {360, "B"}});
+    EXPECT_TRUE(b->isPlaying());
+    RunSeconds(6.0);
+    ExpectReports(reports, {{0, "A"}, {360, "A"}, {360, "B"}, {720, "A"}, {720, "B"}});
+}
+
+TEST_F(FirstTrack, LongFrameRestartsOnceAndKeepsThePhase) {
+    manager->AddSoundTrack(Slot("A", Clip("a", 6.0)));
+    platform::FrameLoop::Main().SetFixedStep(13.0);
+    platform::FrameLoop::Main().RunFrame();
+    EXPECT_NEAR(manager->loopTimer(), 1.0f, 1e-5);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(FirstTrack, RemovingTheFirstEmptiesTheLoopAndTheNextStartsAtOnce) {
+    auto a = Slot("A", Clip("a", 6.0));
+    auto b = Slot("B", Clip("b", 4.0));
+    auto c = Slot("C", Clip("c", 4.0));
+    manager->AddSoundTrack(a);
+    manager->AddSoundTrack(b);
+    manager->AddSoundTrack(c);
+    RunSeconds(7.0);  // all three sing since the wrap at 6 s
+    ASSERT_EQ(reports.size(), 4u);
+    manager->RemoveSoundTrack(a);
+    EXPECT_EQ(manager->loopTimer(), 0.0f);
+    EXPECT_FALSE(manager->HasBaseTrack());
+    EXPECT_EQ(manager->SyncedTrackCount(), 0u);
+    // The figure of the removed slot is reset to "base" alone, idling.
+    auto figure = a->GetComponent<platform::anim::SkeletonGraphicComponent>();
+    EXPECT_EQ(figure->Skeleton()->GetAttachment("body"), "");
+    EXPECT_EQ(figure->Skeleton()->GetAttachment("stand"), "stand-base");
+    EXPECT_EQ(figure->AnimationState()->GetCurrent(0)->AnimationName(), "idle");
+
+    RunSeconds(20.0);
+    EXPECT_EQ(manager->loopTimer(), 0.0f);
+    EXPECT_EQ(reports.size(), 4u);
+    EXPECT_FALSE(b->isPlaying());
+
+    auto d = Slot("D", Clip("d", 8.0));
+    manager->AddSoundTrack(d);
+    EXPECT_FLOAT_EQ(state->BeatTime, 8.0f);
+    EXPECT_EQ(reports.back().slot, "D");
+}
+
+TEST_F(FirstTrack, RemovingAnUnheldSourceStillResetsItsSlot) {
+    auto stranger = Slot("S", Clip("s", 4.0));
+    manager->RemoveSoundTrack(stranger);
+    auto figure = stranger->GetComponent<platform::anim::SkeletonGraphicComponent>();
+    EXPECT_EQ(figure->Skeleton()->GetAttachment("body"), "");
+    EXPECT_EQ(figure->AnimationState()->GetCurrent(0)->AnimationName(), "idle");
+    manager->RemoveSoundTrack(game::SoundSourceRef());  // ignored
+}
+
+TEST_F(FirstTrack, ArgumentErrorsLeaveTheManagerUnchanged) {
+    EXPECT_THROW(manager->AddSoundTrack(game::SoundSourceRef()), foundation::ArgumentNullException);
+    auto silent = Slot("X", nullptr);
+    EXPECT_THROW(manager->AddSoundTrack(silent), foundation::InvalidOperationException);
+    EXPECT_FALSE(manager->HasBaseTrack());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(FirstTrack, DisposedManagerHoldsItsTimerAndReplayDoesNotRegisterTwice) {
+    manager->AddSoundTrack(Slot("A", Clip("a", 6.0)));
+    RunSeconds(1.0);
+    EXPECT_GT(manager->loopTimer(), 0.9f);
+    manager->Dispose();
+    EXPECT_EQ(manager->loopTimer(), 0.0f);
+    RunSeconds(10.0);
+    EXPECT_EQ(manager->loopTimer(), 0.0f);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_NO_THROW(manager->BindData());
+    EXPECT_TRUE(container->Tickables().IsRegistered(manager.get()));
+    RunSeconds(6.0);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST(SoundTrackManagerFactory, ModeThatNamesNoManagerGivesNone) {
+    auto container = platform::di::DiContainer::Create();
+    EXPECT_EQ(game::SoundTrackManagerFactory::Create("SoundTrackManager", *container), nullptr);
+    EXPECT_EQ(game::SoundTrackManagerFactory::Create("", *container), nullptr);
+}
+
+} // namespace
