@@ -29,7 +29,6 @@ protected:
         if (bound) director->SetGenericBinding(&track, bound);
         return *clipAsset;
     }
-    Ref<Object> Bound(Ref<Object> component) { return component; }
 };
 
 } // namespace
