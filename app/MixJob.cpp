@@ -15,6 +15,7 @@
 #include "game/audio/GeneratedClipLoader.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
+#include "game/project/HeadlessProject.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "game/state/GameDataState.h"
@@ -26,7 +27,6 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
 
 namespace app {
 
@@ -57,13 +57,6 @@ StageEvent ParseEvent(const std::string& text, bool add) {
     return {time, add, text.substr(colon + 1)};
 }
 
-template <class Table>
-void ReadTable(Table& table, const std::string& path) {
-    auto text = platform::Resources::LoadText(path);
-    if (!text) throw std::runtime_error("Missing design table " + path);
-    table.DeserializeFromCsv(text->text).Result();
-}
-
 void RegisterOnce() {
     static bool done = false;
     if (done) return;
@@ -85,10 +78,15 @@ struct Singer {
 
 int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& progress) {
     RegisterOnce();
-    game::CharacterBlueprint characters;
-    game::LevelBlueprint levels;
-    ReadTable(characters, "BlueprintData/Character");
-    ReadTable(levels, "BlueprintData/Level");
+    auto project = game::CreateHeadlessProject();
+    // The project's objects refer back to it; only Dispose releases them, on every way out.
+    struct DisposeAtExit {
+        std::shared_ptr<platform::di::DiContainer> container;
+        ~DisposeAtExit() { container->Dispose(); }
+    } disposeProject{project};
+    game::LoadDesignTables(*project);
+    game::CharacterBlueprint& characters = *project->Resolve<game::CharacterBlueprint>();
+    game::LevelBlueprint& levels = *project->Resolve<game::LevelBlueprint>();
 
     auto levelIt = levels.find(options.level);
     if (levelIt == levels.end()) throw std::runtime_error("Unknown level \"" + options.level + "\"");
@@ -102,7 +100,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     std::stable_sort(events.begin(), events.end(), [](const StageEvent& a, const StageEvent& b) { return a.time < b.time; });
     if (!(options.seconds > 0) || !std::isfinite(options.seconds)) throw std::runtime_error("--seconds must be positive");
 
-    auto container = platform::di::DiContainer::Create();
+    auto container = project->CreateSubContainer();
     auto state = std::make_shared<game::GameDataState>();
     auto skins = std::make_shared<game::SkeletonSkinService>();
     auto clips = std::make_shared<game::GeneratedClipLoader>();
