@@ -11,8 +11,7 @@
 #include "blueprint/RegisterTypes.h"
 #include "features/RegisterTypes.h"
 #include "game/RegisterTypes.h"
-#include "game/audio/AudioServiceGroovlin.h"
-#include "game/audio/GeneratedClipLoader.h"
+#include "foundation/assets/IGameAssets.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
 #include "game/project/HeadlessProject.h"
@@ -100,15 +99,23 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     std::stable_sort(events.begin(), events.end(), [](const StageEvent& a, const StageEvent& b) { return a.time < b.time; });
     if (!(options.seconds > 0) || !std::isfinite(options.seconds)) throw std::runtime_error("--seconds must be positive");
 
+    // Every clip is in the asset library before the first frame, so a restart never waits for a load.
+    auto assets = project->Resolve<foundation::IGameAssets>();
+    std::map<std::string, platform::AudioClipPtr> clips;
+    for (auto& e : events) {
+        if (!e.add) continue;
+        const auto& key = characters.GetDataById(e.character).CharacterSoundPath;
+        if (clips.count(key)) continue;
+        auto clip = assets->ForceLoadAsset<platform::AudioClip>(key);
+        if (!clip) throw std::runtime_error("No audio clip under the key \"" + key + "\" of the character \"" + e.character + "\"");
+        clips.emplace(key, std::move(clip));
+    }
+
     auto container = project->CreateSubContainer();
     auto state = std::make_shared<game::GameDataState>();
     auto skins = std::make_shared<game::SkeletonSkinService>();
-    auto clips = std::make_shared<game::GeneratedClipLoader>();
-    auto audio = std::make_shared<game::AudioServiceGroovlin>(clips);
     container->Bind<game::GameDataState>().FromInstance(state);
     container->Bind<game::SkeletonSkinService>().FromInstance(skins);
-    container->Bind<game::IAudioClipLoader>().FromInstance(std::static_pointer_cast<game::IAudioClipLoader>(clips));
-    container->Bind<game::IGameAudioService>().FromInstance(std::static_pointer_cast<game::IGameAudioService>(audio));
 
     state->CurrentLevelPrefabPath = level.PrefabId;
     state->SpeakerSkin = level.SpeakerSkin;
@@ -165,7 +172,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
             auto source = go.GetComponent<platform::AudioSource>();
             auto figure = go.GetComponent<platform::anim::SkeletonGraphicComponent>();
             source->SetMute(false);
-            source->SetClip(clips->LoadClip(character.CharacterSoundPath).Result());
+            source->SetClip(clips.at(character.CharacterSoundPath));
             singers.push_back({slot, character, source, figure});
             manager->AddSoundTrack(source);
             skins->SetupSkins(figure.Get(), {character.AssetPath});

@@ -9,11 +9,17 @@
 #include "blueprint/flow/BlueprintReaderManager.h"
 #include "blueprint/flow/BlueprintServicesInstaller.h"
 #include "blueprint/reader/Attributes.h"
+#include "foundation/assets/GameAssets.h"
+#include "foundation/audio/AudioService.h"
 #include "foundation/binding/TypeExtension.h"
 #include "foundation/config/PlinthConfig.h"
 #include "foundation/log/LogService.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/pool/ObjectPoolManager.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
+#include "game/audio/AudioServiceGroovlin.h"
+#include "game/audio/GeneratedClips.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
 #include "platform/context/EngineProviders.h"
@@ -41,6 +47,7 @@ void RequireRead(platform::di::DiContainer& project) {
 
 std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
     if (!platform::PlayerPrefs::IsOpen()) throw std::runtime_error("The preference store is not open");
+    RegisterGeneratedClips();
     auto project = platform::di::DiContainer::Create();
     project->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle().NonLazy();
     project->Bind<foundation::IHandleUserDataServices>()
@@ -53,7 +60,16 @@ std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
         .AsSingle()
         .NonLazy();
     project->DeclareSignal<foundation::UserDataLoadedSignal>();
+    project->Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
+    project->Bind<foundation::ObjectPoolManager>().AsCached().NonLazy();
+    // No records manager runs here, so the settings keep their defaults.
+    project->Bind<foundation::SoundSetting>().AsCached();
     project->Install<blueprint::BlueprintServicesInstaller>();
+    project->BindInterfacesTo<foundation::AudioService>().AsCached().NonLazy();
+    // Every holder of the contract gets the game's service; the kit's keeps its initialise and
+    // dispose hooks, so it still follows the stored volume levels.
+    project->Unbind<foundation::IAudioService>();
+    project->Bind<foundation::IAudioService>().To<AudioServiceGroovlin>().AsCached().NonLazy();
     project->Start();
     return project;
 }

@@ -1,6 +1,7 @@
 // The project container of a headless run of the game: what the blueprint flow needs (log
 // service, the player-record store over the preference store, the kit configuration from its
-// resource), the flow itself, and the design tables read through it.
+// resource), the flow itself, the asset library and pools, the audio services with the game's
+// service as IAudioService, and the design tables read through the flow.
 #pragma once
 
 #include <memory>
@@ -9,8 +10,8 @@
 
 namespace game {
 
-// Builds and starts the project container. The preference store must be open: the player-record
-// store keeps its records there.
+// Builds and starts the project container, after making the generated clips loadable by key. The
+// preference store must be open: the player-record store keeps its records there.
 std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject();
 
 // Reads every design table through the blueprint flow, running frames while its table tasks wait

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -10,7 +11,13 @@
 #include "blueprint/flow/BlueprintSignals.h"
 #include "features/RegisterTypes.h"
 #include "foundation/RegisterTypes.h"
+#include "foundation/assets/IGameAssets.h"
+#include "foundation/audio/AudioService.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/userdata/UserDataLoadedSignal.h"
 #include "game/RegisterTypes.h"
+#include "game/audio/AudioServiceGroovlin.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
 #include "game/project/HeadlessProject.h"
@@ -125,6 +132,35 @@ TEST_F(HeadlessProjectTest, ErrorsNameWhatIsMissing) {
         if (project) project->Dispose();
         project.reset();
     }
+}
+
+TEST_F(HeadlessProjectTest, TheGameAudioServiceServesTheContractAndTheKitServiceKeepsItsHooks) {
+    foundation::SoundManager::RunOnRuntimeInitialized();
+    project = game::CreateHeadlessProject();
+    auto service = project->Resolve<foundation::IAudioService>();
+    auto* game = dynamic_cast<game::AudioServiceGroovlin*>(service.get());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(project->ResolveAll<foundation::IAudioService>().size(), 1u);
+    EXPECT_EQ(foundation::AudioService::Instance(), game);
+    // Holders in a scene container get the same service.
+    auto scene = project->CreateSubContainer();
+    EXPECT_EQ(scene->Resolve<foundation::IAudioService>(), service);
+    // The kit's service still follows the stored levels once the records are loaded; the game's has
+    // no hooks of its own, so the levels are followed once.
+    auto initializables = project->ResolveAll<platform::di::IInitializable>();
+    EXPECT_EQ(std::count_if(initializables.begin(), initializables.end(),
+                            [](auto& i) { return dynamic_cast<foundation::AudioService*>(i.get()) != nullptr; }),
+              1);
+    auto settings = project->Resolve<foundation::SoundSetting>();
+    project->Signals().Fire(foundation::UserDataLoadedSignal{});
+    settings->SoundValue.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(foundation::SoundManager::SoundVolume(), 0.5f);
+
+    // The generated clips load by asset key, each named after its key.
+    auto clip = project->Resolve<foundation::IGameAssets>()->ForceLoadAsset<platform::AudioClip>("Drum-Beat");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "Drum-Beat");
+    foundation::SoundManager::RunOnRuntimeInitialized();
 }
 
 TEST_F(HeadlessProjectTest, NeedsTheOpenPreferenceStore) {
