@@ -136,12 +136,14 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
             if (s.source.Get() == source) return &s;
         return nullptr;
     };
+    // Loading the tables ran frames already; reports count from the mix's first frame, as the WAV does.
+    double mixStart = 0;
     manager->SetOnSoundTrackPlay([&](const game::SoundSourceRef& source) {
         Singer* singer = findSinger(source.Get());
         if (!singer) return;
         if (auto* anim = singer->figure ? singer->figure->AnimationState() : nullptr)
             if (!singer->character.AnimationName.empty()) anim->SetAnimation(0, singer->character.AnimationName, true);
-        report << fmt::format("{:9.3f} s  slot {}  {}\n", platform::Time::timeAsDouble(), singer->slot, singer->character.CharacterId);
+        report << fmt::format("{:9.3f} s  slot {}  {}\n", platform::Time::timeAsDouble() - mixStart, singer->slot, singer->character.CharacterId);
     });
 
     auto newSlot = [&]() -> int {
@@ -191,6 +193,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     auto& mixer = platform::AudioMixer::Main();
     platform::AudioEngine::Install();
     mixer.OpenWavOutput(options.out);
+    mixStart = platform::Time::timeAsDouble();
     const int64_t frames = std::llround(options.seconds / kFrameStep);
     size_t next = 0;
     int shown = -1;
