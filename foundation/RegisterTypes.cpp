@@ -8,6 +8,7 @@
 #include "foundation/log/LogTypes.h"
 #include "foundation/models/ModelTypes.h"
 #include "foundation/pool/PoolTypes.h"
+#include "foundation/timeline/TimelineTypes.h"
 #include "foundation/userdata/UserDataTypes.h"
 
 namespace foundation {
@@ -22,6 +23,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterLocalizationTypes(registry);
     RegisterHelpersTypes(registry);
+    RegisterTimelineTypes(registry);
 }
 
 } // namespace foundation

@@ -1,24 +1,17 @@
 // The engine's 2D and 3D vectors of 32-bit floats as table cells see them. IsEngineVector tells
-// the converters which types are vectors, so the engine's own types can take these places.
+// the converters which types are vectors.
 #pragma once
 
 #include <type_traits>
 
 #include "platform/core/Json.h"
+#include "platform/engine/Vector.h"
 
 namespace blueprint {
 
-struct Vector2 {
-    float x = 0, y = 0;
-    bool operator==(const Vector2&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Vector2, (), (x, y))
-
-struct Vector3 {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const Vector3&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Vector3, (), (x, y, z))
+// The engine's own vectors.
+using Vector2 = platform::Vector2;
+using Vector3 = platform::Vector3;
 
 // 2 or 3 for a vector type, 0 otherwise. A vector type has float members x, y (and z).
 template <class T>

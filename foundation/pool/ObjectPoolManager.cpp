@@ -1,5 +1,6 @@
 #include "foundation/pool/ObjectPoolManager.h"
 
+#include "foundation/helpers/ExtensionMethod.h"
 #include "foundation/utility/Exceptions.h"
 #include "platform/async/Awaitables.h"
 
@@ -14,13 +15,7 @@ namespace {
 
 ObjectPoolManager* instance = nullptr;
 
-// Names of the object and its parents from the scene root down, joined by "/".
-std::string HierarchyPath(const Ref<GameObject>& obj) {
-    if (!obj) return "null";
-    std::string path = obj->name();
-    for (Transform* t = obj->transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-    return path;
-}
+std::string HierarchyPath(const Ref<GameObject>& obj) { return obj ? ExtensionMethod::Path(*obj) : "null"; }
 
 } // namespace
 

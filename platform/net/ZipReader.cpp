@@ -1,5 +1,7 @@
 #include "platform/net/ZipReader.h"
 
+#include "platform/core/Utf8.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -17,25 +19,6 @@ std::string ErrorText(int code) {
     return text;
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Units that do not form a character (an odd trailing byte, a lone surrogate) become U+FFFD.
 std::string FromUtf16(const std::vector<unsigned char>& b, size_t start, bool bigEndian) {
     std::string out;
@@ -48,14 +31,14 @@ std::string FromUtf16(const std::vector<unsigned char>& b, size_t start, bool bi
         if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
             char32_t low = unit(i + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), out);
+                platform::Utf8Append(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), out);
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(u, out);  // a lone surrogate turns into U+FFFD there
+        platform::Utf8Append(u, out);  // a lone surrogate turns into U+FFFD there
     }
-    if (i < b.size()) AppendUtf8(0xFFFD, out);
+    if (i < b.size()) platform::Utf8Append(0xFFFD, out);
     return out;
 }
 
@@ -65,9 +48,9 @@ std::string FromUtf32(const std::vector<unsigned char>& b, bool bigEndian) {
     for (; i + 3 < b.size(); i += 4) {
         char32_t c = bigEndian ? (char32_t{b[i]} << 24) | (char32_t{b[i + 1]} << 16) | (char32_t{b[i + 2]} << 8) | b[i + 3]
                                : (char32_t{b[i + 3]} << 24) | (char32_t{b[i + 2]} << 16) | (char32_t{b[i + 1]} << 8) | b[i];
-        AppendUtf8(c, out);
+        platform::Utf8Append(c, out);
     }
-    if (i < b.size()) AppendUtf8(0xFFFD, out);
+    if (i < b.size()) platform::Utf8Append(0xFFFD, out);
     return out;
 }
 
