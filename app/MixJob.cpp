@@ -138,9 +138,15 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     };
     // Loading the tables ran frames already; reports count from the mix's first frame, as the WAV does.
     double mixStart = 0;
+    int shown = -1;  // the percentage the progress bar shows, -1 when none is on the line
     manager->SetOnSoundTrackPlay([&](const game::SoundSourceRef& source) {
         Singer* singer = findSinger(source.Get());
         if (!singer) return;
+        // A report line takes the bar's place; the bar is drawn again on the next frame.
+        if (options.progress && shown >= 0) {
+            progress << "\r" << std::string(48, ' ') << "\r" << std::flush;
+            shown = -1;
+        }
         if (auto* anim = singer->figure ? singer->figure->AnimationState() : nullptr)
             if (!singer->character.AnimationName.empty()) anim->SetAnimation(0, singer->character.AnimationName, true);
         report << fmt::format("{:9.3f} s  slot {}  {}\n", platform::Time::timeAsDouble() - mixStart, singer->slot, singer->character.CharacterId);
@@ -196,7 +202,6 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     mixStart = platform::Time::timeAsDouble();
     const int64_t frames = std::llround(options.seconds / kFrameStep);
     size_t next = 0;
-    int shown = -1;
     for (int64_t f = 0; f < frames; ++f) {
         double now = static_cast<double>(f) * kFrameStep;
         while (next < events.size() && events[next].time <= now + 1e-9) apply(events[next++]);

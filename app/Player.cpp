@@ -9,6 +9,7 @@
 #include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "platform/engine/Application.h"
 #include "platform/RegisterTypes.h"
 #include "platform/core/Console.h"
 #include "platform/engine/FrameLoop.h"
@@ -42,6 +43,7 @@ void Player::Start() {
     auto& registry = platform::TypeRegistry::Instance();
     platform::RegisterTypes(registry);
     foundation::RegisterTypes(registry);
+    platform::Application::SetPersistentDataPath(options_.dataDir);
     platform::PlayerPrefs::SetDataFolder(options_.dataDir);
 }
 

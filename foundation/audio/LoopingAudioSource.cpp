@@ -57,6 +57,10 @@ void LoopingAudioSource::Resume() {
     if (AudioSource) AudioSource->UnPause();
 }
 
+void LoopingAudioSource::SettleWithoutFade() {
+    if (AudioSource && !Stopping && currentMultiplier <= 0) AudioSource->SetVolume(TargetVolume);
+}
+
 bool LoopingAudioSource::Update(bool isMusic) {
     if (AudioSource && AudioSource->isPlaying()) {
         timestamp += platform::Time::unscaledDeltaTime();

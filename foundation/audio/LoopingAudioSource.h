@@ -31,6 +31,8 @@ public:
     void Stop();
     void Pause();
     void Resume();
+    // With no fade-in the source is at its level from its first sample, not a frame later.
+    void SettleWithoutFade();
     // Advances the fade by the frame's unscaled time; true when the entry is finished.
     bool Update(bool isMusic);
 

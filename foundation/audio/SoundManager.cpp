@@ -109,6 +109,7 @@ void SoundManager::PlayLoopingSound(const AudioSourceRef& source) { PlayLoopingS
 void SoundManager::PlayLoopingSound(const AudioSourceRef& source, float volumeScale, float fadeSeconds) {
     PlayLooping(source, S().sounds, volumeScale, fadeSeconds, false, false);
     UpdateSounds();
+    S().sounds.back()->SettleWithoutFade();
 }
 
 void SoundManager::PlayOneShotMusic(const AudioSourceRef& source, const platform::AudioClipPtr& clip) {
@@ -130,6 +131,7 @@ void SoundManager::PlayLoopingMusic(const AudioSourceRef& source, float volumeSc
                                     bool persist) {
     PlayLooping(source, S().music, volumeScale, fadeSeconds, persist, true);
     UpdateMusic();
+    S().music.back()->SettleWithoutFade();
 }
 
 void SoundManager::PlayLooping(const AudioSourceRef& source, std::vector<Entry>& list, float volumeScale,

@@ -90,6 +90,16 @@ TEST_F(SoundManagerTest, LoopingSoundFadesInAndOutInRealTimeEvenWithGameTimeStop
     EXPECT_TRUE(SoundManager::Sounds().empty());
 }
 
+TEST_F(SoundManagerTest, ALoopingSoundWithoutFadeIsAtItsLevelFromItsFirstSample) {
+    SoundManager::SetSoundVolume(0.8f);
+    auto source = NewSource();
+    source->SetClip(Clip(1.0f));
+    PlayLoopingSoundManaged(source, 0.5f, 0.0f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);  // not silent until the manager's next update
+    Frames(1);
+    EXPECT_FLOAT_EQ(source->volume(), 0.4f);
+}
+
 TEST_F(SoundManagerTest, StoppingASourceWithoutEntryStopsItAtOnce) {
     auto source = NewSource();
     source->SetClip(Clip(1.0f));

@@ -1,7 +1,6 @@
 #include "game/audio/AudioServiceGroovlin.h"
 
 #include "foundation/assets/IGameAssets.h"
-#include "foundation/audio/SoundManager.h"
 #include "foundation/audio/SoundManagerExtensions.h"
 #include "foundation/log/ILogService.h"
 #include "foundation/models/SoundSetting.h"
@@ -32,11 +31,6 @@ platform::Task<void> PlaySoundRoutine(std::shared_ptr<foundation::IGameAssets> g
     if (!sender) co_return;
     sender->SetClip(std::move(clip));
     foundation::SoundManagerExtensions::PlayLoopingSoundManaged(sender, 1.0f, 0.0f);
-    // The sound manager starts a looping sound silent and brings it to its level on its next
-    // update, a frame later when that update has run already this frame. Without a fade the level
-    // is known now; waiting for it would drop the first frame of every restart.
-    for (const auto& entry : foundation::SoundManager::Sounds())
-        if (entry->AudioSource == sender) sender->SetVolume(entry->TargetVolume);
 }
 
 } // namespace
