@@ -11,10 +11,10 @@
 #include "blueprint/RegisterTypes.h"
 #include "features/RegisterTypes.h"
 #include "game/RegisterTypes.h"
-#include "game/audio/AudioServiceGroovlin.h"
-#include "game/audio/GeneratedClipLoader.h"
+#include "foundation/assets/IGameAssets.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
+#include "game/project/HeadlessProject.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "game/state/GameDataState.h"
@@ -26,7 +26,6 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
 
 namespace app {
 
@@ -57,13 +56,6 @@ StageEvent ParseEvent(const std::string& text, bool add) {
     return {time, add, text.substr(colon + 1)};
 }
 
-template <class Table>
-void ReadTable(Table& table, const std::string& path) {
-    auto text = platform::Resources::LoadText(path);
-    if (!text) throw std::runtime_error("Missing design table " + path);
-    table.DeserializeFromCsv(text->text).Result();
-}
-
 void RegisterOnce() {
     static bool done = false;
     if (done) return;
@@ -85,10 +77,15 @@ struct Singer {
 
 int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& progress) {
     RegisterOnce();
-    game::CharacterBlueprint characters;
-    game::LevelBlueprint levels;
-    ReadTable(characters, "BlueprintData/Character");
-    ReadTable(levels, "BlueprintData/Level");
+    auto project = game::CreateHeadlessProject();
+    // The project's objects refer back to it; only Dispose releases them, on every way out.
+    struct DisposeAtExit {
+        std::shared_ptr<platform::di::DiContainer> container;
+        ~DisposeAtExit() { container->Dispose(); }
+    } disposeProject{project};
+    game::LoadDesignTables(*project);
+    game::CharacterBlueprint& characters = *project->Resolve<game::CharacterBlueprint>();
+    game::LevelBlueprint& levels = *project->Resolve<game::LevelBlueprint>();
 
     auto levelIt = levels.find(options.level);
     if (levelIt == levels.end()) throw std::runtime_error("Unknown level \"" + options.level + "\"");
@@ -102,15 +99,23 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     std::stable_sort(events.begin(), events.end(), [](const StageEvent& a, const StageEvent& b) { return a.time < b.time; });
     if (!(options.seconds > 0) || !std::isfinite(options.seconds)) throw std::runtime_error("--seconds must be positive");
 
-    auto container = platform::di::DiContainer::Create();
+    // Every clip is in the asset library before the first frame, so a restart never waits for a load.
+    auto assets = project->Resolve<foundation::IGameAssets>();
+    std::map<std::string, platform::AudioClipPtr> clips;
+    for (auto& e : events) {
+        if (!e.add) continue;
+        const auto& key = characters.GetDataById(e.character).CharacterSoundPath;
+        if (clips.count(key)) continue;
+        auto clip = assets->ForceLoadAsset<platform::AudioClip>(key);
+        if (!clip) throw std::runtime_error("No audio clip under the key \"" + key + "\" of the character \"" + e.character + "\"");
+        clips.emplace(key, std::move(clip));
+    }
+
+    auto container = project->CreateSubContainer();
     auto state = std::make_shared<game::GameDataState>();
     auto skins = std::make_shared<game::SkeletonSkinService>();
-    auto clips = std::make_shared<game::GeneratedClipLoader>();
-    auto audio = std::make_shared<game::AudioServiceGroovlin>(clips);
     container->Bind<game::GameDataState>().FromInstance(state);
     container->Bind<game::SkeletonSkinService>().FromInstance(skins);
-    container->Bind<game::IAudioClipLoader>().FromInstance(std::static_pointer_cast<game::IAudioClipLoader>(clips));
-    container->Bind<game::IGameAudioService>().FromInstance(std::static_pointer_cast<game::IGameAudioService>(audio));
 
     state->CurrentLevelPrefabPath = level.PrefabId;
     state->SpeakerSkin = level.SpeakerSkin;
@@ -131,12 +136,14 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
             if (s.source.Get() == source) return &s;
         return nullptr;
     };
+    // Loading the tables ran frames already; reports count from the mix's first frame, as the WAV does.
+    double mixStart = 0;
     manager->SetOnSoundTrackPlay([&](const game::SoundSourceRef& source) {
         Singer* singer = findSinger(source.Get());
         if (!singer) return;
         if (auto* anim = singer->figure ? singer->figure->AnimationState() : nullptr)
             if (!singer->character.AnimationName.empty()) anim->SetAnimation(0, singer->character.AnimationName, true);
-        report << fmt::format("{:9.3f} s  slot {}  {}\n", platform::Time::timeAsDouble(), singer->slot, singer->character.CharacterId);
+        report << fmt::format("{:9.3f} s  slot {}  {}\n", platform::Time::timeAsDouble() - mixStart, singer->slot, singer->character.CharacterId);
     });
 
     auto newSlot = [&]() -> int {
@@ -167,7 +174,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
             auto source = go.GetComponent<platform::AudioSource>();
             auto figure = go.GetComponent<platform::anim::SkeletonGraphicComponent>();
             source->SetMute(false);
-            source->SetClip(clips->LoadClip(character.CharacterSoundPath).Result());
+            source->SetClip(clips.at(character.CharacterSoundPath));
             singers.push_back({slot, character, source, figure});
             manager->AddSoundTrack(source);
             skins->SetupSkins(figure.Get(), {character.AssetPath});
@@ -186,6 +193,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     auto& mixer = platform::AudioMixer::Main();
     platform::AudioEngine::Install();
     mixer.OpenWavOutput(options.out);
+    mixStart = platform::Time::timeAsDouble();
     const int64_t frames = std::llround(options.seconds / kFrameStep);
     size_t next = 0;
     int shown = -1;

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/AudioServiceGroovlin.h"
-#include "game/audio/GeneratedClipLoader.h"
+#include "blueprint/RegisterTypes.h"
+#include "foundation/RegisterTypes.h"
+#include "foundation/assets/IGameAssets.h"
+#include "game/RegisterTypes.h"
+#include "game/project/HeadlessProject.h"
+#include "platform/RegisterTypes.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "game/state/GameDataState.h"
@@ -19,18 +23,24 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
 
 static void BM_StageFrameWithEightSingers(benchmark::State& st) {
     platform::Engine::Reset();
     platform::AudioMixer::Main().Reset();
-    auto container = platform::di::DiContainer::Create();
+    auto& registry = platform::TypeRegistry::Instance();
+    platform::RegisterTypes(registry);
+    foundation::RegisterTypes(registry);
+    blueprint::RegisterTypes(registry);
+    game::RegisterTypes(registry);
+    platform::PlayerPrefs::OpenInMemory();
+    auto project = game::CreateHeadlessProject();
+    auto assets = project->Resolve<foundation::IGameAssets>();
+    auto container = project->CreateSubContainer();
     auto state = std::make_shared<game::GameDataState>();
     auto skins = std::make_shared<game::SkeletonSkinService>();
-    auto clips = std::make_shared<game::GeneratedClipLoader>();
-    auto audio = std::make_shared<game::AudioServiceGroovlin>(clips);
     container->Bind<game::GameDataState>().FromInstance(state);
     container->Bind<game::SkeletonSkinService>().FromInstance(skins);
-    container->Bind<game::IGameAudioService>().FromInstance(std::static_pointer_cast<game::IGameAudioService>(audio));
     state->BeatTime = 4.0f;
     auto manager = game::SoundTrackManagerFactory::Create(game::SoundTrackManagerFactory::FixedBeatMode, *container);
     manager->BindData();
@@ -45,7 +55,7 @@ static void BM_StageFrameWithEightSingers(benchmark::State& st) {
         if (!figure->IsValid()) figure->Initialize(figure->SkeletonDataKey);
         skins->SetupSkins(figure.Get(), {"base", "cat"});
         figure->AnimationState()->SetAnimation(0, singers[i].second, true);
-        source->SetClip(clips->LoadClip(singers[i].first).Result());
+        source->SetClip(assets->ForceLoadAsset<platform::AudioClip>(singers[i].first));
         manager->AddSoundTrack(source);
     }
     auto& loop = platform::FrameLoop::Main();
@@ -55,7 +65,8 @@ static void BM_StageFrameWithEightSingers(benchmark::State& st) {
     st.SetLabel("time per frame at 60 frames per second");
     manager->Dispose();
     state->ISoundTrackManager.reset();
-    container->Dispose();
+    project->Dispose();
+    platform::PlayerPrefs::Close();
     platform::Engine::Reset();
 }
 BENCHMARK(BM_StageFrameWithEightSingers)->Unit(benchmark::kMicrosecond);

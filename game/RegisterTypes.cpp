@@ -1,7 +1,10 @@
 #include "game/RegisterTypes.h"
 
+#include "foundation/assets/IGameAssets.h"
+#include "foundation/log/ILogService.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/pool/ObjectPoolManager.h"
 #include "game/audio/AudioServiceGroovlin.h"
-#include "game/audio/GeneratedClipLoader.h"
 #include "game/blueprints/RegisterBlueprints.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/IndependentSoundTrackManager.h"
@@ -10,6 +13,7 @@
 #include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"
 #include "game/soundtrack/SoundTrackManagerForceUpdateAtFixedBeatTime.h"
 #include "game/state/GameDataState.h"
+#include "platform/di/Injectable.h"
 
 namespace game {
 
@@ -17,10 +21,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<SkeletonSkinService>();
     RegisterBlueprints(registry);
     registry.Register<GameDataState>();
-    registry.Register<IGameAudioService>();
-    registry.Register<IAudioClipLoader>();
-    registry.Register<GeneratedClipLoader>();
-    registry.Register<AudioServiceGroovlin>();
+    platform::di::RegisterInjectable<AudioServiceGroovlin>(registry);
     registry.Register<ISoundTrackManager>();
     registry.Register<BaseSoundTrack>();
     registry.Register<SoundTrackLoopsBaseOnFirstTrack>();

@@ -1,7 +1,7 @@
 #include "game/soundtrack/IndependentSoundTrackManager.h"
 
 #include "foundation/utility/Exceptions.h"
-#include "game/audio/IGameAudioService.h"
+#include "foundation/audio/IAudioService.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/BaseSoundTrack.h"
 
@@ -13,7 +13,7 @@ IndependentSoundTrack::IndependentSoundTrack(std::string soundName, SoundSourceR
     if (!AudioSource) throw foundation::ArgumentNullException("audioSource");
 }
 
-IndependentSoundTrackManager::IndependentSoundTrackManager(std::shared_ptr<IGameAudioService> audioService,
+IndependentSoundTrackManager::IndependentSoundTrackManager(std::shared_ptr<foundation::IAudioService> audioService,
                                                            std::shared_ptr<SkeletonSkinService> skinService)
     : audioService(std::move(audioService)), skinService(std::move(skinService)) {
     if (!this->audioService) throw foundation::ArgumentNullException("audioService");

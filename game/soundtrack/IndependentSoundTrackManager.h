@@ -10,9 +10,12 @@
 #include "game/soundtrack/ISoundTrackManager.h"
 #include "platform/di/Deps.h"
 
+namespace foundation {
+class IAudioService;
+}
+
 namespace game {
 
-class IGameAudioService;
 class SkeletonSkinService;
 
 struct IndependentSoundTrack {
@@ -24,9 +27,9 @@ struct IndependentSoundTrack {
 
 class IndependentSoundTrackManager : public ISoundTrackManager {
 public:
-    using Inject = platform::di::Deps<IGameAudioService, SkeletonSkinService>;
+    using Inject = platform::di::Deps<foundation::IAudioService, SkeletonSkinService>;
     // Throws ArgumentNullException without an audio service.
-    IndependentSoundTrackManager(std::shared_ptr<IGameAudioService> audioService, std::shared_ptr<SkeletonSkinService> skinService);
+    IndependentSoundTrackManager(std::shared_ptr<foundation::IAudioService> audioService, std::shared_ptr<SkeletonSkinService> skinService);
 
     void BindData() override {}
     void AddSoundTrack(const SoundSourceRef& sender) override;
@@ -41,7 +44,7 @@ public:
     const std::vector<IndependentSoundTrack>& Tracks() const { return independentTracks; }
 
 private:
-    std::shared_ptr<IGameAudioService> audioService;
+    std::shared_ptr<foundation::IAudioService> audioService;
     std::shared_ptr<SkeletonSkinService> skinService;
     std::vector<IndependentSoundTrack> independentTracks;
     SoundTrackPlayHandler onSoundTrackPlay;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/utility/Exceptions.h"
-#include "game/audio/IGameAudioService.h"
+#include "foundation/audio/IAudioService.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/state/GameDataState.h"
 #include "platform/core/Time.h"
@@ -22,7 +22,7 @@ SoundTrackManagerBaseOnFixedBeatTime::SoundTrack::SoundTrack(SoundSourceRef audi
 
 SoundTrackManagerBaseOnFixedBeatTime::SoundTrackManagerBaseOnFixedBeatTime(
     std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
-    std::shared_ptr<IGameAudioService> audioService, std::shared_ptr<platform::di::TickableManager> tickableManager, float)
+    std::shared_ptr<foundation::IAudioService> audioService, std::shared_ptr<platform::di::TickableManager> tickableManager, float)
     : BaseSoundTrack(std::move(tickableManager)), gameDataState(std::move(gameDataState)), skinService(std::move(skinService)),
       audioService(std::move(audioService)) {}
 

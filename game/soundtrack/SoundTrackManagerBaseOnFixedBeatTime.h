@@ -13,11 +13,14 @@
 #include "game/soundtrack/BaseSoundTrack.h"
 #include "platform/di/Deps.h"
 
+namespace foundation {
+class IAudioService;
+}
+
 namespace game {
 
 class GameDataState;
 class SkeletonSkinService;
-class IGameAudioService;
 
 class SoundTrackManagerBaseOnFixedBeatTime : public BaseSoundTrack, public ISoundTrackManager {
 public:
@@ -29,10 +32,10 @@ public:
         bool Loop = false;
     };
 
-    using Inject = platform::di::Deps<GameDataState, SkeletonSkinService, IGameAudioService, platform::di::TickableManager>;
+    using Inject = platform::di::Deps<GameDataState, SkeletonSkinService, foundation::IAudioService, platform::di::TickableManager>;
     // The beat always comes from GameDataState.BeatTime; `beatTime` is accepted and not used.
     SoundTrackManagerBaseOnFixedBeatTime(std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
-                                         std::shared_ptr<IGameAudioService> audioService,
+                                         std::shared_ptr<foundation::IAudioService> audioService,
                                          std::shared_ptr<platform::di::TickableManager> tickableManager, float beatTime = 4.8f);
 
     // Beats skipped between restarts: a clip restarts every k + 1 beats, k = -1 for a clip
@@ -63,7 +66,7 @@ private:
 
     std::shared_ptr<GameDataState> gameDataState;
     std::shared_ptr<SkeletonSkinService> skinService;
-    std::shared_ptr<IGameAudioService> audioService;
+    std::shared_ptr<foundation::IAudioService> audioService;
     SoundTrackPlayHandler onSoundTrackPlay;
     std::vector<SoundTrack> syncedTracks;
     foundation::OrderedMap<int, int> soundtrackSkips;

@@ -1,6 +1,6 @@
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 
-#include "game/audio/IGameAudioService.h"
+#include "foundation/audio/IAudioService.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/SoundTrackLoopsBaseOnFirstTrack.h"
 #include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"

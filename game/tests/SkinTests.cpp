@@ -2,12 +2,16 @@
 
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "game/skin/SkeletonSkinService.h"
 #include "platform/anim/skeleton/AnimationState.h"
 #include "platform/anim/skeleton/Skeleton.h"
+#include "platform/RegisterTypes.h"
 #include "platform/anim/skeleton/SkeletonGraphic.h"
+#include "platform/anim/skeleton/SkeletonGraphicComponent.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform::anim;
 using game::SkeletonSkinService;
@@ -195,4 +199,16 @@ TEST_F(SkinComposer, DisposeForgetsEveryFigureButLeavesWhatTheyWear) {
     EXPECT_EQ(slot.Skeleton()->GetAttachment("body"), "cat-body");
     service.SetupSkins(&slot, {"dog"});  // a fresh start: cat and base are gone
     EXPECT_EQ(Worn(slot), (Attachments{{"body", "dog-body"}, {"collar", "dog-collar"}}));
+}
+
+// The slot figure is known to the type registry by its full name, as templates and convention
+// bindings look classes up.
+TEST(SlotFigureType, IsRegisteredWithTheSkeletonTypes) {
+    auto& registry = platform::TypeRegistry::Instance();
+    platform::RegisterTypes(registry);
+    const auto* type = registry.FindByFullName("platform::anim::SkeletonGraphicComponent");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->id, std::type_index(typeid(platform::anim::SkeletonGraphicComponent)));
+    auto concrete = registry.ConcreteTypesAssignableTo(typeid(platform::anim::SkeletonGraphicComponent));
+    EXPECT_EQ(concrete.size(), 1u);
 }

@@ -63,7 +63,7 @@ TEST_F(FixedBeat, FirstTrackRestartsAtTheFirstBoundaryThenEveryTwoBeats) {
     RunSeconds(25.0);
     ExpectNear(FramesOf("A"), {0, 288, 864, 1440});
     // Restarts go through the audio service, by the clip's name.
-    EXPECT_EQ(loader->loads, (std::vector<std::string>{"a", "a", "a"}));
+    EXPECT_EQ(assets->loads, (std::vector<std::string>{"a", "a", "a"}));
     EXPECT_TRUE(a->isPlaying());
     EXPECT_TRUE(a->loop());
 }
@@ -116,7 +116,7 @@ TEST_F(FixedBeat, EmptiedGridStartsAgainAtOnceAndKeepsItsCountdowns) {
 TEST_F(FixedBeat, FailedRestartLoadLeavesTheSourceStopped) {
     auto a = Slot("A", Clip("a", 4.8));
     manager->AddSoundTrack(a);
-    loader->clips.clear();
+    assets->failing.insert("a");
     RunSeconds(5.0);
     EXPECT_FALSE(a->isPlaying());
 }

@@ -84,17 +84,4 @@ TEST_F(Others, IndependentTracksLoopOnTheirOwnWithoutReports) {
     EXPECT_THROW(manager.AddSoundTrack(game::SoundSourceRef()), foundation::ArgumentNullException);
 }
 
-TEST_F(Others, GameAudioServicePlaysTheLoadedClipLoopingAtOnce) {
-    auto a = Slot("A", Clip("a", 1.0));
-    Clip("b", 2.0);
-    a->SetLoop(false);
-    audio->PlaySound("b", a);
-    EXPECT_TRUE(a->isPlaying());
-    EXPECT_TRUE(a->loop());
-    EXPECT_EQ(a->clip()->name(), "b");
-    audio->PlaySound("missing", a);  // the failure is logged; the source plays on
-    EXPECT_EQ(a->clip()->name(), "b");
-    EXPECT_TRUE(a->isPlaying());
-}
-
 } // namespace

@@ -7,16 +7,22 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/assets/GameAssets.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/log/LogService.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/pool/ObjectPoolManager.h"
 #include "game/audio/AudioServiceGroovlin.h"
-#include "game/audio/IAudioClipLoader.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/ISoundTrackManager.h"
 #include "game/state/GameDataState.h"
 #include "platform/anim/skeleton/SkeletonData.h"
 #include "platform/anim/skeleton/SkeletonGraphicComponent.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -34,17 +40,18 @@ inline constexpr const char* kSlotData = R"({
   "Animations": [{"Name": "idle", "Duration": 4.0}, {"Name": "sing", "Duration": 4.0}]
 })";
 
-// Clips by key from a map, as an asset library that has them all loaded.
-class MapClipLoader : public game::IAudioClipLoader {
+// The asset library, recording every load asked of it; keys in `failing` fail to start, as a key
+// the library cannot load does.
+class RecordingAssets : public foundation::GameAssets {
 public:
-    std::map<std::string, platform::AudioClipPtr> clips;
     std::vector<std::string> loads;
-    platform::Task<platform::AudioClipPtr> LoadClip(const std::string& key) override {
+    std::set<std::string> failing;
+    using foundation::GameAssets::LoadAssetAsync;
+    platform::AssetHandle LoadAssetAsync(const platform::AssetType& type, const std::string& key, bool isAutoUnload,
+                                         const std::string& targetScene) override {
         loads.push_back(key);
-        auto it = clips.find(key);
-        if (it == clips.end())
-            return platform::Task<platform::AudioClipPtr>::FromException(std::make_exception_ptr(std::runtime_error("no clip " + key)));
-        return platform::FromResult(it->second);
+        if (failing.count(key)) return {};
+        return foundation::GameAssets::LoadAssetAsync(type, key, isAutoUnload, targetScene);
     }
 };
 
@@ -61,28 +68,44 @@ protected:
         platform::Engine::Reset();
         platform::FrameLoop::Main().SetFixedStep(1.0 / 60.0);
         platform::AudioMixer::Main().Reset();
+        platform::AssetSystem::Reset();
+        foundation::SoundManager::RunOnRuntimeInitialized();
         data = platform::anim::SkeletonData::FromJsonText(kSlotData);
         container = platform::di::DiContainer::Create();
         state = std::make_shared<game::GameDataState>();
         skins = std::make_shared<game::SkeletonSkinService>();
-        loader = std::make_shared<MapClipLoader>();
-        audio = std::make_shared<game::AudioServiceGroovlin>(loader);
+        assets = std::make_shared<RecordingAssets>();
         container->Bind<game::GameDataState>().FromInstance(state);
         container->Bind<game::SkeletonSkinService>().FromInstance(skins);
-        container->Bind<game::IGameAudioService>().FromInstance(std::static_pointer_cast<game::IGameAudioService>(audio));
+        container->Bind<foundation::IGameAssets>().FromInstance(std::static_pointer_cast<foundation::IGameAssets>(assets));
+        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsCached();
+        container->Bind<foundation::SoundSetting>().AsCached();
+        container->Bind<foundation::ObjectPoolManager>().AsCached();
+        container->Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
+        container->Start();
+        audio = std::static_pointer_cast<game::AudioServiceGroovlin>(container->Resolve<foundation::IAudioService>());
     }
     void TearDown() override {
         container->Dispose();
         platform::FrameLoop::Main().SetFixedStep(1.0 / 60.0);
         platform::Engine::Reset();
         platform::AudioMixer::Main().Reset();
+        platform::AssetSystem::Reset();
+        foundation::SoundManager::RunOnRuntimeInitialized();
     }
 
-    // A silent clip of exactly `seconds` (whole samples at 48 kHz), known to the loader by name.
-    platform::AudioClipPtr Clip(const std::string& name, double seconds) {
+    // A silent clip of exactly `seconds` (whole samples at 48 kHz) under its name as asset key;
+    // `loaded`: the library holds it already (loads of it complete at once), as it does for a
+    // stage's clips.
+    platform::AudioClipPtr Clip(const std::string& name, double seconds, bool loaded = true) {
         auto frames = static_cast<size_t>(std::llround(seconds * 48000));
         auto clip = std::make_shared<platform::AudioClip>(name, 48000, 1, std::vector<float>(frames, 0.0f));
-        loader->clips[name] = clip;
+        platform::AssetSystem::Catalog().RegisterAsset<platform::AudioClip>(name, [clip] { return clip; });
+        if (loaded) {
+            // Past the recording: the test's own loads are the ones counted.
+            auto handle = assets->foundation::GameAssets::LoadAssetAsync(platform::AssetType::Of<platform::AudioClip>(), name, true, "");
+            handle.WaitForCompletion();
+        }
         return clip;
     }
 
@@ -113,7 +136,7 @@ protected:
     std::shared_ptr<platform::di::DiContainer> container;
     std::shared_ptr<game::GameDataState> state;
     std::shared_ptr<game::SkeletonSkinService> skins;
-    std::shared_ptr<MapClipLoader> loader;
+    std::shared_ptr<RecordingAssets> assets;
     std::shared_ptr<game::AudioServiceGroovlin> audio;
     std::vector<Report> reports;
 };

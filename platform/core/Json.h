@@ -285,7 +285,11 @@ void JsonReader::Read(const Json& in, T& value) {
         value.clear();
         size_t i = 0;
         for (const auto& item : in) {
-            path_.push_back("[" + std::to_string(i++) + "]");
+            // Built in place: "[" + to_string(i) trips a false -Wrestrict in GCC 12's optimiser.
+            std::string step = std::to_string(i++);
+            step.insert(step.begin(), '[');
+            step.push_back(']');
+            path_.push_back(std::move(step));
             typename T::value_type v{};
             Read(item, v);
             if constexpr (detail::IsSetLike<T>::value) value.insert(std::move(v));

@@ -1,5 +1,6 @@
 #include "platform/anim/skeleton/SkeletonFile.h"
 
+#include "platform/anim/skeleton/SkeletonGraphicComponent.h"
 #include "platform/core/Json.h"
 
 namespace platform::anim {
@@ -9,6 +10,7 @@ void RegisterSkeletonTypes(TypeRegistry& registry) {
     registry.Register<SkeletonFileSkin>();
     registry.Register<SkeletonFileAnimation>();
     registry.Register<SkeletonFile>();
+    registry.Register<SkeletonGraphicComponent>();
 }
 
 } // namespace platform::anim
