@@ -15,6 +15,8 @@
 namespace fz {
 
 using namespace blueprint;
+using platform::DateTime;
+using platform::DateTimeOffset;
 
 enum class Kind { None = 0, A = 1, B = 2, C = 4 };
 BOOST_DESCRIBE_ENUM(Kind, None, A, B, C)

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "blueprint/converters/DateTime.h"
 #include "blueprint/converters/ITypeConverter.h"
+#include "platform/core/DateTime.h"
 
 namespace blueprint {
 
@@ -17,9 +17,6 @@ public:
     std::optional<std::string> ConvertToString(const Object& value, Type typeInfo) const override;
 
     const std::string dateFormat;
-
-private:
-    std::optional<DateTime> ParseExact(std::string_view text) const;
 };
 
 } // namespace blueprint

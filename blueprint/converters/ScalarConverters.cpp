@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "blueprint/converters/ConversionErrors.h"
-#include "blueprint/converters/DateTime.h"
 #include "blueprint/converters/Decimal.h"
 #include "blueprint/converters/Uri.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 
 namespace blueprint {
@@ -120,7 +120,7 @@ Object UriConverter::ConvertFromString(CellText text, Type typeInfo) const {
 
 Object DateTimeOffsetConverter::ConvertFromString(CellText text, Type typeInfo) const {
     if (!text) return FallBack(text, typeInfo);
-    if (auto v = DateTimeOffset::TryParse(*text)) return Object(*v);
+    if (auto v = platform::DateTimeOffset::TryParse(*text)) return Object(*v);
     throw FormatError("String '" + std::string(*text) + "' was not recognized as a valid DateTime.");
 }
 

@@ -27,8 +27,8 @@ void TypeConverterCache::CreateDefaultConverters() {
     AddConverter<ByteArray>(std::make_shared<ByteArrayConverter>(ByteArrayConverterOptions::Hexadecimal |
                                                                  ByteArrayConverterOptions::HexInclude0x));
     AddConverter<char>(std::make_shared<CharConverter>());
-    AddConverter<DateTime>(std::make_shared<DateConverter>("o"));
-    AddConverter<DateTimeOffset>(std::make_shared<DateTimeOffsetConverter>());
+    AddConverter<platform::DateTime>(std::make_shared<DateConverter>("o"));
+    AddConverter<platform::DateTimeOffset>(std::make_shared<DateTimeOffsetConverter>());
     AddConverter<Decimal>(std::make_shared<DecimalConverter>());
     AddConverter<double>(std::make_shared<DoubleConverter>());
     AddConverter<float>(std::make_shared<SingleConverter>());

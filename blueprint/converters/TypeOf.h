@@ -21,7 +21,7 @@
 
 #include "blueprint/converters/Array.h"
 #include "blueprint/converters/ConversionErrors.h"
-#include "blueprint/converters/DateTime.h"
+#include "platform/core/DateTime.h"
 #include "blueprint/converters/Decimal.h"
 #include "blueprint/converters/NumberText.h"
 #include "blueprint/converters/Object.h"
@@ -83,8 +83,8 @@ constexpr bool HasJsonForm() {
 
 template <class T>
 constexpr bool IsValueTypeV = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, platform::Guid> ||
-                              std::is_same_v<T, Decimal> || std::is_same_v<T, DateTime> ||
-                              std::is_same_v<T, DateTimeOffset> || (IsEngineVector<T>::value > 0);
+                              std::is_same_v<T, Decimal> || std::is_same_v<T, platform::DateTime> ||
+                              std::is_same_v<T, platform::DateTimeOffset> || (IsEngineVector<T>::value > 0);
 
 template <class K>
 std::string KeyText(const K& key) {

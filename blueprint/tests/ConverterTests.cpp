@@ -40,6 +40,9 @@ BOOST_DESCRIBE_STRUCT(Point, (), (x, y))
 } // namespace ct
 
 using namespace blueprint;
+using platform::DateTime;
+using platform::DateTimeKind;
+using platform::DateTimeOffset;
 
 namespace {
 
@@ -160,7 +163,7 @@ TEST(CellConverters, ReadCellsByMemberType) {
         {TypeOf<DateTime>(), "2024-01-02T05:04:05.0000000+02:00", Is(utc)},
         {TypeOf<DateTime>(), "2024-01-02", IsNone()},
         {TypeOf<DateTime>(), "1700-01-01T00:00:00.0000000", IsNone()},
-        {TypeOf<DateTimeOffset>(), "2024-01-02T05:04:05+02:00", Is(DateTimeOffset(DateTime(utc.Ticks()), 0))},
+        {TypeOf<DateTimeOffset>(), "2024-01-02T05:04:05+02:00", Is(DateTimeOffset(DateTime(utc.Ticks()), platform::TimeSpan()))},
         {TypeOf<DateTimeOffset>(), "soon", Fails("String 'soon' was not recognized as a valid DateTime.")},
         {TypeOf<platform::Guid>(), "(0123456789abcdef0123456789ABCDEF)", Is(*platform::Guid::TryParse("0123456789abcdef0123456789abcdef"))},
         {TypeOf<platform::Guid>(), "0123", Fails("Guid should contain 32 digits")},

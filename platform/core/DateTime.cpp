@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -59,8 +60,8 @@ int64_t TicksFromDouble(double value, int64_t scale) {
     return static_cast<int64_t>(ticks);
 }
 
-// Standard one-letter formats, in their invariant patterns.
-std::string_view ExpandStandard(std::string_view format) {
+// Standard one-letter formats, in their invariant patterns; nothing for an unknown letter.
+std::optional<std::string_view> StandardPattern(std::string_view format) {
     if (format.size() != 1) return format;
     switch (format[0]) {
         case 'd': return "MM/dd/yyyy";
@@ -71,8 +72,14 @@ std::string_view ExpandStandard(std::string_view format) {
         case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
         case 't': return "HH:mm";
         case 'T': return "HH:mm:ss";
-        default: throw std::invalid_argument("Input string was not in a correct format.");
+        default: return std::nullopt;
     }
+}
+
+std::string_view ExpandStandard(std::string_view format) {
+    auto pattern = StandardPattern(format);
+    if (!pattern) throw std::invalid_argument("Input string was not in a correct format.");
+    return *pattern;
 }
 
 size_t RunLength(std::string_view format, size_t pos) {
@@ -95,17 +102,190 @@ void AppendOffset(std::string& out, int64_t offsetTicks) {
     AppendNumber(out, minutes % 60, 2);
 }
 
-// Reads a quoted literal starting at `pos` (the quote); returns its text and moves `pos` past it.
-std::string ReadQuoted(std::string_view format, size_t& pos) {
+// Reads a quoted literal starting at `pos` (the quote); gives its text and moves `pos` past it,
+// or nothing when the closing quote is missing.
+std::optional<std::string> ReadQuoted(std::string_view format, size_t& pos) {
     char quote = format[pos++];
     std::string text;
     while (pos < format.size() && format[pos] != quote) {
         if (format[pos] == '\\' && pos + 1 < format.size()) ++pos;
         text += format[pos++];
     }
-    if (pos >= format.size()) throw std::invalid_argument("Cannot find a matching quote character in the format.");
+    if (pos >= format.size()) return std::nullopt;
     ++pos;
     return text;
+}
+
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// What a text said, before it is checked against the calendar.
+struct TextFields {
+    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int64_t fraction = 0;
+    bool zulu = false;                  // "Z"
+    std::optional<int64_t> offsetTicks;  // "+hh:mm" and the like
+};
+
+enum class ParseResult { Ok, BadText, BadDate };
+
+// A cursor over the text being parsed.
+struct TextReader {
+    std::string_view text;
+    size_t at = 0;
+
+    bool AtEnd() const { return at >= text.size(); }
+    bool Peek(char c) const { return at < text.size() && text[at] == c; }
+    bool Take(char c) {
+        if (!Peek(c)) return false;
+        ++at;
+        return true;
+    }
+    bool Literal(std::string_view literal) {
+        if (text.substr(at, literal.size()) != literal) return false;
+        at += literal.size();
+        return true;
+    }
+    // minDigits..maxDigits decimal digits.
+    bool Number(size_t minDigits, size_t maxDigits, int64_t& value) {
+        value = 0;
+        size_t digits = 0;
+        while (digits < maxDigits && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            value = value * 10 + (text[at++] - '0');
+            ++digits;
+        }
+        return digits >= minDigits;
+    }
+    bool Number(size_t minDigits, size_t maxDigits, int& value) {
+        int64_t v = 0;
+        bool ok = Number(minDigits, maxDigits, v);
+        value = static_cast<int>(v);
+        return ok;
+    }
+    // "Z" or a signed offset; `lenient` also takes "+hhmm" and "+hh" besides "+hh:mm". An absent
+    // zone is fine.
+    bool Zone(TextFields& fields, bool lenient) {
+        if (Take('Z')) {
+            fields.zulu = true;
+            return true;
+        }
+        if (!Peek('+') && !Peek('-')) return true;
+        bool negative = text[at++] == '-';
+        int hours = 0, minutes = 0;
+        if (!Number(2, 2, hours)) return false;
+        if (Take(':')) {
+            if (!Number(2, 2, minutes)) return false;
+        } else if (!lenient) {
+            return false;
+        } else if (!AtEnd() && !Number(2, 2, minutes)) {
+            return false;
+        }
+        if (hours > 14 || minutes > 59) return false;
+        fields.offsetTicks = (int64_t{hours} * 60 + minutes) * TimeSpan::TicksPerMinute * (negative ? -1 : 1);
+        return true;
+    }
+};
+
+ParseResult ReadExact(std::string_view text, std::string_view format, TextFields& fields) {
+    auto pattern = StandardPattern(format);
+    if (!pattern) return ParseResult::BadText;
+    format = *pattern;
+    TextReader in{text};
+    for (size_t pos = 0; pos < format.size();) {
+        char ch = format[pos];
+        size_t n = RunLength(format, pos);
+        size_t width = n < 2 ? 1 : 2;  // a single letter takes one or two digits
+        bool ok = true;
+        switch (ch) {
+            case 'd': ok = n <= 2 && in.Number(width, 2, fields.day); break;
+            case 'M': ok = n <= 2 && in.Number(width, 2, fields.month); break;
+            case 'y': ok = n == 4 && in.Number(4, 4, fields.year); break;
+            case 'H': ok = in.Number(width, 2, fields.hour); break;
+            case 'm': ok = in.Number(width, 2, fields.minute); break;
+            case 's': ok = in.Number(width, 2, fields.second); break;
+            case 'f':
+                ok = n <= 7 && in.Number(n, n, fields.fraction);
+                for (size_t i = n; i < 7; ++i) fields.fraction *= 10;
+                break;
+            case 'K':
+                n = 1;
+                ok = in.Zone(fields, false);
+                break;
+            case '\'':
+            case '"': {
+                auto literal = ReadQuoted(format, pos);
+                if (!literal || !in.Literal(*literal)) return ParseResult::BadText;
+                continue;
+            }
+            case '\\':
+                if (pos + 1 >= format.size() || !in.Literal(format.substr(pos + 1, 1))) return ParseResult::BadText;
+                pos += 2;
+                continue;
+            case '%': n = 1; break;
+            default: ok = in.Literal(format.substr(pos, 1)); n = 1; break;
+        }
+        if (!ok) return ParseResult::BadText;
+        pos += n;
+    }
+    return in.AtEnd() ? ParseResult::Ok : ParseResult::BadText;
+}
+
+// A date in ISO 8601 ("yyyy-MM-dd") or general ("MM/dd/yyyy") order, then optionally a time
+// ("HH:mm", ":ss", ".fraction" of any length), then optionally a zone.
+ParseResult ReadLenient(std::string_view text, TextFields& fields) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsWhiteSpace(text[b])) ++b;
+    while (e > b && IsWhiteSpace(text[e - 1])) --e;
+    TextReader in{text.substr(b, e - b)};
+    bool general = in.text.size() >= 5 && in.text[2] == '/';
+    bool dateOk = general ? in.Number(2, 2, fields.month) && in.Take('/') && in.Number(2, 2, fields.day) &&
+                                in.Take('/') && in.Number(4, 4, fields.year)
+                          : in.Number(4, 4, fields.year) && in.Take('-') && in.Number(2, 2, fields.month) &&
+                                in.Take('-') && in.Number(2, 2, fields.day);
+    if (!dateOk) return ParseResult::BadText;
+    if (in.Take('T') || in.Take(' ')) {
+        if (!in.Number(2, 2, fields.hour) || !in.Take(':') || !in.Number(2, 2, fields.minute)) return ParseResult::BadText;
+        if (in.Take(':')) {
+            if (!in.Number(2, 2, fields.second)) return ParseResult::BadText;
+            if (in.Take('.')) {
+                // Digits past the seventh are below one tick and are dropped.
+                int64_t scale = TimeSpan::TicksPerSecond / 10;
+                size_t start = in.at;
+                while (!in.AtEnd() && in.text[in.at] >= '0' && in.text[in.at] <= '9') {
+                    fields.fraction += (in.text[in.at++] - '0') * scale;
+                    scale /= 10;
+                }
+                if (in.at == start) return ParseResult::BadText;
+            }
+        }
+        in.Take(' ');
+    }
+    if (!in.Zone(fields, true) || !in.AtEnd()) return ParseResult::BadText;
+    return ParseResult::Ok;
+}
+
+// The value the fields name, its zone applied as `styles` says.
+ParseResult Resolve(const TextFields& fields, DateTimeKind kind, DateTimeStyles styles, std::optional<DateTime>& out) {
+    auto clock = DateTime::FromParts(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second,
+                                     fields.fraction, kind);
+    if (!clock) return ParseResult::BadDate;
+    if (fields.zulu) {
+        out = DateTime::SpecifyKind(*clock, DateTimeKind::Utc);
+        return ParseResult::Ok;
+    }
+    if (!fields.offsetTicks) {
+        out = clock;
+        return ParseResult::Ok;
+    }
+    auto inRange = [](int64_t ticks) { return ticks >= DateTime::MinTicks && ticks <= DateTime::MaxTicks; };
+    int64_t utc = clock->Ticks() - *fields.offsetTicks;
+    if (!inRange(utc)) return ParseResult::BadDate;
+    if (styles == DateTimeStyles::AdjustToUniversal) {
+        out = DateTime(utc, DateTimeKind::Utc);
+        return ParseResult::Ok;
+    }
+    if (!inRange(utc + LocalOffsetTicks())) return ParseResult::BadDate;
+    out = DateTime(utc + LocalOffsetTicks(), DateTimeKind::Local);
+    return ParseResult::Ok;
 }
 
 } // namespace
@@ -123,6 +303,17 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     ticks_ = DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
              minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
              millisecond * TimeSpan::TicksPerMillisecond;
+}
+
+std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                                            int64_t fractionTicks, DateTimeKind kind) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        return std::nullopt;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+    if (fractionTicks < 0 || fractionTicks >= TimeSpan::TicksPerSecond) return std::nullopt;
+    return DateTime(DaysFromCivil(year, month, day) * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+                        minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond + fractionTicks,
+                    kind);
 }
 
 DateTime DateTime::FromWallTime(WallTime time, DateTimeKind kind) {
@@ -221,7 +412,12 @@ std::string DateTime::ToString(std::string_view format) const {
                 n = 1;
                 break;
             case '\'':
-            case '"': out += ReadQuoted(format, pos); continue;
+            case '"': {
+                auto literal = ReadQuoted(format, pos);
+                if (!literal) throw std::invalid_argument("Cannot find a matching quote character in the format.");
+                out += *literal;
+                continue;
+            }
             case '\\':
                 if (pos + 1 >= format.size()) throw std::invalid_argument("Input string was not in a correct format.");
                 out += format[pos + 1];
@@ -235,85 +431,31 @@ std::string DateTime::ToString(std::string_view format) const {
     return out;
 }
 
-DateTime DateTime::ParseExact(std::string_view text, std::string_view format, DateTimeKind kind) {
-    auto fail = [] { throw std::invalid_argument("String was not recognized as a valid DateTime."); };
-    format = ExpandStandard(format);
-    int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    int64_t fraction = 0;
-    bool hasOffset = false;
-    int64_t offsetTicks = 0;
-    size_t at = 0;
-    auto readNumber = [&](size_t minDigits, size_t maxDigits) {
-        int64_t value = 0;
-        size_t digits = 0;
-        while (digits < maxDigits && at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            value = value * 10 + (text[at++] - '0');
-            ++digits;
-        }
-        if (digits < minDigits) fail();
-        return value;
-    };
-    auto expect = [&](std::string_view literal) {
-        if (text.substr(at, literal.size()) != literal) fail();
-        at += literal.size();
-    };
-    for (size_t pos = 0; pos < format.size();) {
-        char ch = format[pos];
-        size_t n = RunLength(format, pos);
-        size_t width = n < 2 ? 1 : 2;  // a single letter takes one or two digits
-        switch (ch) {
-            case 'd':
-                if (n > 2) fail();
-                day = static_cast<int>(readNumber(width, 2));
-                break;
-            case 'M':
-                if (n > 2) fail();
-                month = static_cast<int>(readNumber(width, 2));
-                break;
-            case 'y':
-                if (n != 4) fail();
-                year = static_cast<int>(readNumber(4, 4));
-                break;
-            case 'H': hour = static_cast<int>(readNumber(width, 2)); break;
-            case 'm': minute = static_cast<int>(readNumber(width, 2)); break;
-            case 's': second = static_cast<int>(readNumber(width, 2)); break;
-            case 'f':
-                if (n > 7) fail();
-                fraction = readNumber(n, n);
-                for (size_t i = n; i < 7; ++i) fraction *= 10;
-                break;
-            case 'K':
-                n = 1;
-                if (at < text.size() && text[at] == 'Z') {
-                    ++at;
-                    kind = DateTimeKind::Utc;
-                } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-                    bool negative = text[at++] == '-';
-                    int64_t h = readNumber(2, 2);
-                    expect(":");
-                    int64_t m = readNumber(2, 2);
-                    if (h > 14 || m > 59) fail();
-                    offsetTicks = (h * 60 + m) * TimeSpan::TicksPerMinute * (negative ? -1 : 1);
-                    hasOffset = true;
-                }
-                break;
-            case '\'':
-            case '"': expect(ReadQuoted(format, pos)); continue;
-            case '\\':
-                if (pos + 1 >= format.size()) fail();
-                expect(format.substr(pos + 1, 1));
-                pos += 2;
-                continue;
-            case '%': n = 1; break;
-            default: expect(format.substr(pos, 1)); n = 1; break;
-        }
-        pos += n;
-    }
-    if (at != text.size()) fail();
-    DateTime value(year, month, day, hour, minute, second, 0, kind);
-    value = value.AddTicks(fraction);
-    // A value that names its offset is a moment; like the platform's parser, give it in local time.
-    if (hasOffset) return DateTime(value.ticks_ - offsetTicks, DateTimeKind::Utc).ToLocalTime();
+DateTime DateTime::ParseExact(std::string_view text, std::string_view format, DateTimeKind kind,
+                             DateTimeStyles styles) {
+    ExpandStandard(format);  // a malformed format is the caller's fault, not the text's
+    TextFields fields;
+    std::optional<DateTime> value;
+    ParseResult result = ReadExact(text, format, fields);
+    if (result == ParseResult::Ok) result = Resolve(fields, kind, styles, value);
+    if (result == ParseResult::BadText) throw std::invalid_argument("String was not recognized as a valid DateTime.");
+    if (result == ParseResult::BadDate)
+        throw std::out_of_range("The DateTime represented by the string is out of range.");
+    return *value;
+}
+
+std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format, DateTimeKind kind,
+                                                DateTimeStyles styles) {
+    TextFields fields;
+    std::optional<DateTime> value;
+    if (ReadExact(text, format, fields) == ParseResult::Ok) Resolve(fields, kind, styles, value);
+    return value;
+}
+
+std::optional<DateTime> DateTime::TryParse(std::string_view text, DateTimeStyles styles) {
+    TextFields fields;
+    std::optional<DateTime> value;
+    if (ReadLenient(text, fields) == ParseResult::Ok) Resolve(fields, DateTimeKind::Unspecified, styles, value);
     return value;
 }
 
@@ -344,6 +486,31 @@ DateTimeOffset DateTimeOffset::FromUnixTimeMilliseconds(int64_t ms) {
     return DateTimeOffset(DateTime(DateTime::UnixEpochTicks + ms * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc));
 }
 
+std::optional<DateTimeOffset> DateTimeOffset::TryParse(std::string_view text) {
+    TextFields fields;
+    if (ReadLenient(text, fields) != ParseResult::Ok) return std::nullopt;
+    auto clock = DateTime::FromParts(fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second,
+                                     fields.fraction);
+    if (!clock) return std::nullopt;
+    int64_t offset = fields.zulu ? 0 : fields.offsetTicks.value_or(LocalOffsetTicks());
+    int64_t utc = clock->Ticks() - offset;
+    if (utc < DateTime::MinTicks || utc > DateTime::MaxTicks) return std::nullopt;
+    return DateTimeOffset(*clock, TimeSpan(offset));
+}
+
+std::string DateTimeOffset::ToIsoString() const {
+    std::string out = clock_.ToString("s");
+    if (int64_t fraction = clock_.Ticks() % TimeSpan::TicksPerSecond) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 7 - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        out += '.';
+        out += digits;
+    }
+    AppendOffset(out, offset_.Ticks());
+    return out;
+}
+
 DateTime DateTimeOffset::UtcDateTime() const { return DateTime(UtcTicks(), DateTimeKind::Utc); }
 
 // UTC ticks are never negative, so dividing before subtracting the epoch rounds toward the past.
@@ -356,3 +523,27 @@ int64_t DateTimeOffset::ToUnixTimeMilliseconds() const {
 }
 
 } // namespace platform
+
+void platform::JsonTraits<platform::DateTime>::Write(Json& out, const platform::DateTime& value, JsonWriter&) {
+    out = value.ToString("o");
+}
+
+void platform::JsonTraits<platform::DateTime>::Read(const Json& in, platform::DateTime& value, JsonReader&) {
+    if (!in.is_string()) throw JsonError("expected a date-time text");
+    auto parsed = platform::DateTime::TryParse(in.get<std::string>());
+    if (!parsed) throw JsonError("expected a date-time text");
+    value = *parsed;
+}
+
+void platform::JsonTraits<platform::DateTimeOffset>::Write(Json& out, const platform::DateTimeOffset& value,
+                                                           JsonWriter&) {
+    out = value.ToIsoString();
+}
+
+void platform::JsonTraits<platform::DateTimeOffset>::Read(const Json& in, platform::DateTimeOffset& value,
+                                                          JsonReader&) {
+    if (!in.is_string()) throw JsonError("expected a date-time text");
+    auto parsed = platform::DateTimeOffset::TryParse(in.get<std::string>());
+    if (!parsed) throw JsonError("expected a date-time text");
+    value = *parsed;
+}

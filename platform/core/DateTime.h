@@ -6,9 +6,11 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/Json.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -57,6 +59,11 @@ enum class DateTimeKind { Unspecified, Utc, Local };
 
 enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
+// What a parse makes of a text that names its zone: with None, "Z" gives a UTC value and an offset
+// gives the moment in local time; with AdjustToUniversal both give the moment in UTC. A text
+// without a zone keeps the kind asked for either way.
+enum class DateTimeStyles { None, AdjustToUniversal };
+
 class DateTime {
 public:
     static constexpr int64_t MinTicks = 0;
@@ -71,6 +78,10 @@ public:
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
+    // Nothing when a field is outside its calendar range; `fractionTicks` is below one second.
+    static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
+                                             int second = 0, int64_t fractionTicks = 0,
+                                             DateTimeKind kind = DateTimeKind::Unspecified);
 
     static DateTime MinValue() { return DateTime(); }
     static DateTime MaxValue() { return DateTime(MaxTicks); }
@@ -125,7 +136,16 @@ public:
     // Reads `text` laid out exactly as `format` (numeric fields and literals only). Throws
     // std::invalid_argument when the text does not match and std::out_of_range for a bad date.
     static DateTime ParseExact(std::string_view text, std::string_view format,
-                               DateTimeKind kind = DateTimeKind::Unspecified);
+                               DateTimeKind kind = DateTimeKind::Unspecified,
+                               DateTimeStyles styles = DateTimeStyles::None);
+    // As ParseExact, with nothing for any failure, a malformed format included.
+    static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view format,
+                                                 DateTimeKind kind = DateTimeKind::Unspecified,
+                                                 DateTimeStyles styles = DateTimeStyles::None);
+    // Reads the usual invariant texts: ISO 8601 dates and times ("2024-01-02", "2024-01-02T03:04",
+    // "2024-01-02 03:04:05.5Z", "2024-01-02T03:04:05+02:00", offsets also as "+0200" or "+02") and
+    // the general form ("01/02/2024 03:04:05"), with white space around. Nothing when it cannot.
+    static std::optional<DateTime> TryParse(std::string_view text, DateTimeStyles styles = DateTimeStyles::None);
 
 private:
     int64_t ticks_ = 0;
@@ -135,6 +155,8 @@ private:
 // A clock reading together with its offset from UTC.
 class DateTimeOffset {
 public:
+    // 0001-01-01 00:00 at offset zero.
+    DateTimeOffset() = default;
     // A UTC value gets offset zero; a local or unspecified one the local offset (WallClock).
     explicit DateTimeOffset(DateTime dateTime);
     // Throws std::out_of_range when the UTC moment falls outside DateTime's range.
@@ -144,6 +166,9 @@ public:
     static DateTimeOffset Now();
     static DateTimeOffset FromUnixTimeSeconds(int64_t seconds);
     static DateTimeOffset FromUnixTimeMilliseconds(int64_t milliseconds);
+    // The texts DateTime::TryParse reads; one without an offset is in local time (WallClock).
+    // Nothing when the text cannot be read or its UTC moment is out of range.
+    static std::optional<DateTimeOffset> TryParse(std::string_view text);
 
     // The clock reading, unspecified kind.
     DateTime DateTimePart() const { return clock_; }
@@ -153,6 +178,8 @@ public:
     // Whole units since 1970-01-01 00:00 UTC, rounded toward the past.
     int64_t ToUnixTimeSeconds() const;
     int64_t ToUnixTimeMilliseconds() const;
+    // ISO 8601 with the offset, "2024-01-02T03:04:05+02:00"; fraction digits only where there are some.
+    std::string ToIsoString() const;
 
     // Equal when they name the same moment.
     bool operator==(const DateTimeOffset& o) const { return UtcTicks() == o.UtcTicks(); }
@@ -163,3 +190,18 @@ private:
 };
 
 } // namespace platform
+
+// JSON keeps a date-time as its round-trip text and reads any text DateTime::TryParse reads.
+template <>
+struct platform::JsonTraits<platform::DateTime> {
+    static constexpr bool custom = true;
+    static void Write(Json& out, const platform::DateTime& value, JsonWriter&);
+    static void Read(const Json& in, platform::DateTime& value, JsonReader&);
+};
+
+template <>
+struct platform::JsonTraits<platform::DateTimeOffset> {
+    static constexpr bool custom = true;
+    static void Write(Json& out, const platform::DateTimeOffset& value, JsonWriter&);
+    static void Read(const Json& in, platform::DateTimeOffset& value, JsonReader&);
+};

@@ -1,5 +1,6 @@
 #include "platform/engine/Application.h"
 
+#include <atomic>
 #include <system_error>
 
 #include "platform/core/Console.h"
@@ -22,7 +23,8 @@ struct AppState {
     std::string language = "English";
     ScreenOrientation screen = ScreenOrientation::Portrait;
     DeviceOrientation device = DeviceOrientation::Portrait;
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // Read by the HTTP client's transfer threads while a test or the player switches it.
+    std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
     std::string deviceId = "0123456789abcdef0123456789abcdef";
     std::string deviceModel = "Groovlin Headless";
     Event<bool> pauseChanged;
@@ -141,8 +143,8 @@ ScreenOrientation Application::screenOrientation() { return State().screen; }
 void Application::SetScreenOrientation(ScreenOrientation orientation) { State().screen = orientation; }
 DeviceOrientation Application::deviceOrientation() { return State().device; }
 void Application::SetDeviceOrientation(DeviceOrientation orientation) { State().device = orientation; }
-NetworkReachability Application::internetReachability() { return State().reachability; }
-void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+NetworkReachability Application::internetReachability() { return State().reachability.load(); }
+void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability.store(reachability); }
 
 void Application::Reset() {
     auto& s = State();
@@ -162,7 +164,7 @@ void Application::Reset() {
     s.language = fresh.language;
     s.screen = fresh.screen;
     s.device = fresh.device;
-    s.reachability = fresh.reachability;
+    s.reachability.store(fresh.reachability.load());
     s.deviceId = fresh.deviceId;
     s.deviceModel = fresh.deviceModel;
 }

@@ -76,6 +76,8 @@ public:
     static DeviceOrientation deviceOrientation();
     static void SetDeviceOrientation(DeviceOrientation orientation);
 
+    // The one switch for the network: while NotReachable, every HTTP request fails at once and
+    // transfers already running are aborted. Safe to read from any thread.
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 

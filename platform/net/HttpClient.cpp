@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/FrameLoop.h"
-#include "platform/net/Reachability.h"
 
 namespace platform::net {
 namespace {
@@ -83,6 +83,8 @@ private:
     std::atomic<bool> stopping_{false};
 };
 
+bool NetworkReachable() { return Application::internetReachability() != NetworkReachability::NotReachable; }
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -109,7 +111,7 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
 int OnTransferInfo(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     if (Workers::Instance().Stopping()) return 1;
-    if (!Reachability::IsReachable()) {
+    if (!NetworkReachable()) {
         t->unreachable = true;
         return 1;
     }
@@ -242,7 +244,7 @@ std::string HttpClient::CheckUrl(std::string_view url) {
 Task<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) {
     CheckTimeout(timeoutSeconds);
     if (auto error = CheckUrl(url); !error.empty()) return Completed(std::move(error));
-    if (!Reachability::IsReachable()) return Completed(std::string(NotReachableError));
+    if (!NetworkReachable()) return Completed(std::string(NotReachableError));
     TaskCompletionSource<HttpResult> done;
     Workers::Instance().Run([url, timeoutSeconds, done]() mutable {
         Transfer t;
@@ -257,7 +259,7 @@ Task<HttpResult> HttpClient::Download(const std::string& url, const std::string&
     CheckTimeout(timeoutSeconds);
     if (filePath.empty()) throw std::invalid_argument("The file path must not be empty.");
     if (auto error = CheckUrl(url); !error.empty()) return Completed(std::move(error));
-    if (!Reachability::IsReachable()) return Completed(std::string(NotReachableError));
+    if (!NetworkReachable()) return Completed(std::string(NotReachableError));
     TaskCompletionSource<HttpResult> done;
     auto progress = onProgress ? std::make_shared<DownloadProgress>(std::move(onProgress)) : nullptr;
     Workers::Instance().Run([url, filePath, timeoutSeconds, done, progress]() mutable {

@@ -14,16 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/Reachability.h"
 
 namespace fs = std::filesystem;
+using platform::Application;
 using platform::FrameLoop;
 using platform::Task;
 using platform::net::HttpClient;
 using platform::net::HttpResult;
-using platform::net::Reachability;
+using platform::NetworkReachability;
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
 
     void SetUp() override {
         FrameLoop::Main().Reset();
-        Reachability::SetReachable(true);
+        Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         dir_ = fs::temp_directory_path() / ("groovlin-nethttp-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
 
@@ -116,7 +118,7 @@ protected:
         stallWake_.notify_all();
         server_.stop();
         if (thread_.joinable()) thread_.join();
-        Reachability::SetReachable(true);
+        Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         FrameLoop::Main().Reset();
         fs::remove_all(dir_);
     }
@@ -294,7 +296,7 @@ TEST_F(NetHttp, BadAddressesAndAnUnreachableNetworkFailAtOnce) {
     EXPECT_EQ(HttpClient::CheckUrl(Url("/doc")), "");
     EXPECT_EQ(HttpClient::CheckUrl("HTTPS://example.org/a?b=c"), "");
 
-    Reachability::SetReachable(false);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
     auto get = HttpClient::Get(Url("/doc"));
     auto download = HttpClient::Download(Url("/file"), (dir_ / "x.zip").string());
     ASSERT_TRUE(get.IsCompleted());
@@ -304,7 +306,8 @@ TEST_F(NetHttp, BadAddressesAndAnUnreachableNetworkFailAtOnce) {
     EXPECT_EQ(requests_.load(), 0);
     EXPECT_FALSE(fs::exists(dir_ / "x.zip"));
 
-    Reachability::SetReachable(true);
+    // Only NotReachable stops requests; a carrier network is a network.
+    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_TRUE(Await(HttpClient::Get(Url("/doc"))).IsSuccess());
     EXPECT_THROW(HttpClient::Get(Url("/doc"), 0), std::invalid_argument);
 }
@@ -321,14 +324,14 @@ TEST_F(NetHttp, LosingTheNetworkOrTheTimeAbortsATransferInFlight) {
         },
         30'000);
     ASSERT_FALSE(task.IsCompleted());
-    Reachability::SetReachable(false);
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
     HttpResult r = Await(task);
     EXPECT_EQ(r.Error, HttpClient::NotReachableError);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(LeftoverParts().empty());
 
-    // The whole transfer is bounded by its timeout.
-    Reachability::SetReachable(true);
+    // Resetting the engine brings the network back; the whole transfer is bounded by its timeout.
+    platform::Engine::Reset();
     r = Await(HttpClient::Get(Url("/stall"), 0.3));
     EXPECT_FALSE(r.IsSuccess());
     EXPECT_NE(r.Error.find("imed out"), std::string::npos) << r.Error;
