@@ -22,6 +22,8 @@ struct GridCase {
     double grid;    // seconds between restarts of both
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.mode << ", beat " << c.beat; }
+
 class RenderedGrid : public SoundTrackTest, public ::testing::WithParamInterface<GridCase> {};
 
 // Every mixer start of a source, as output samples.
@@ -66,7 +68,10 @@ TEST_P(RenderedGrid, RestartsStayWithinOneFrameOfTheGridForTenMinutes) {
 INSTANTIATE_TEST_SUITE_P(LevelModes, RenderedGrid,
                          ::testing::Values(GridCase{"SoundTrackLoopsBaseOnFirstTrack", 4.0f, 4.0, 4.0, 4.0},
                                            GridCase{"SoundTrackManagerBaseOnFixedBeatTime", 4.0f, 4.0, 4.0, 4.0},
-                                           GridCase{"SoundTrackManagerBaseOnFixedBeatTime", 2.5f, 2.5, 2.5, 2.5}));
+                                           GridCase{"SoundTrackManagerBaseOnFixedBeatTime", 2.5f, 2.5, 2.5, 2.5}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return std::string(info.param.mode) + "_" + std::to_string(info.index);
+                         });
 
 // The packaged design tables: every character's clip, skin and animation exist, and every level
 // names known characters and a manager.
