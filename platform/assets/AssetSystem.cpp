@@ -28,7 +28,6 @@ struct AssetState {
     std::unordered_map<const void*, std::pair<Ref<GameObject>, std::weak_ptr<detail::AssetOpState>>> instances;
     int delayFrames = 1;
     bool hooked = false;
-    unsigned generation = 0;
     bool resetListener = false;
 };
 
@@ -83,10 +82,9 @@ void EnsureHooks() {
             st.instances.clear();
         });
     }
-    if (s.hooked && s.generation == loop.Generation()) return;
-    loop.Add(FramePhase::Initialization, [] { RunPendingJobs(); });
+    if (s.hooked) return;
+    loop.AddPersistent(FramePhase::Initialization, [] { RunPendingJobs(); });
     s.hooked = true;
-    s.generation = loop.Generation();
 }
 
 void Enqueue(const std::shared_ptr<detail::AssetOpState>& state, int frames, std::function<bool()> ready,

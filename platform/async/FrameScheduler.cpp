@@ -30,7 +30,8 @@ size_t FrameScheduler::PendingCount(FramePhase phase) const { return queues_[sta
 void FrameScheduler::EnsureHooks() {
     if (hooked_) return;
     hooked_ = true;
-    for (int p = 0; p < FramePhaseCount; ++p) FrameLoop::Main().Add(static_cast<FramePhase>(p), [this, p] { Run(p); });
+    for (int p = 0; p < FramePhaseCount; ++p)
+        FrameLoop::Main().AddPersistent(static_cast<FramePhase>(p), [this, p] { Run(p); });
 }
 
 void FrameScheduler::Run(int phase) {
@@ -50,7 +51,6 @@ void FrameScheduler::Run(int phase) {
 
 void FrameScheduler::DropAll() {
     ++generation_;
-    hooked_ = false;  // the loop dropped our hooks
     for (auto& queue : queues_) {
         auto dropped = std::move(queue);
         queue.clear();

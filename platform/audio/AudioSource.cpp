@@ -29,19 +29,12 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { core_->SetActive(false); }
 
-namespace {
-void AddRenderHook() {
-    FrameLoop::Main().Add(FramePhase::PostLateUpdate,
-                          [] { AudioMixer::Main().RenderFrame(Time::unscaledDeltaTimeAsDouble()); });
-}
-} // namespace
-
 void AudioEngine::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    AddRenderHook();
-    FrameLoop::Main().AddResetListener(AddRenderHook);
+    FrameLoop::Main().AddPersistent(FramePhase::PostLateUpdate,
+                                    [] { AudioMixer::Main().RenderFrame(Time::unscaledDeltaTimeAsDouble()); });
 }
 
 } // namespace platform

@@ -18,6 +18,12 @@ int FrameLoop::Add(FramePhase phase, std::function<void()> hook) {
     return token;
 }
 
+int FrameLoop::AddPersistent(FramePhase phase, std::function<void()> hook) {
+    int token = nextToken_++;
+    hooks_[static_cast<int>(phase)].push_back(Hook{token, std::move(hook), true});
+    return token;
+}
+
 void FrameLoop::Remove(int token) {
     for (auto& list : hooks_) {
         auto it = std::find_if(list.begin(), list.end(), [&](const Hook& h) { return h.token == token; });
@@ -69,7 +75,8 @@ void FrameLoop::RunFrame() {
         phase_ = static_cast<FramePhase>(p);
         auto& list = hooks_[p];
         size_t count = list.size();
-        for (size_t i = 0; i < count; ++i) {
+        // A hook may remove itself, or reset the loop, which shortens the list under us.
+        for (size_t i = 0; i < count && i < list.size(); ++i) {
             auto fn = list[i].fn;  // copy: the hook may remove itself
             if (fn) fn();
         }
@@ -92,8 +99,7 @@ bool FrameLoop::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 void FrameLoop::Reset() {
-    ++generation_;
-    for (auto& list : hooks_) list.clear();
+    for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return !h.persistent; });
     {
         std::lock_guard lock(postMutex_);
         posted_.clear();

@@ -50,18 +50,20 @@ public:
     bool InFrame() const { return inFrame_; }
     FramePhase CurrentPhase() const { return phase_; }
 
-    // Drops every hook and pending post, resets the clocks (tests).
+    // A hook of an engine subsystem that lives for the whole process: like Add, but kept by Reset.
+    int AddPersistent(FramePhase phase, std::function<void()> hook);
+
+    // Drops every hook but the persistent ones and every pending post, resets the clocks (tests).
     void Reset();
     // Runs `listener` at the end of every Reset, so schedulers built on the hooks can drop their
     // pending work. Listeners are kept across resets.
     void AddResetListener(std::function<void()> listener);
-    // Counts resets, so a subsystem can tell that its hooks were dropped and add them again.
-    unsigned Generation() const { return generation_; }
 
 private:
     struct Hook {
         int token;
         std::function<void()> fn;
+        bool persistent = false;
     };
     std::vector<Hook> hooks_[FramePhaseCount];
     std::vector<std::function<void()>> resetListeners_;
@@ -73,7 +75,6 @@ private:
     bool inFrame_ = false;
     FramePhase phase_ = FramePhase::Initialization;
     std::thread::id mainThread_ = std::this_thread::get_id();
-    unsigned generation_ = 0;
 };
 
 } // namespace platform

@@ -18,7 +18,6 @@ struct State {
     std::vector<GUILabelRecord> labels;
     int nextToken = 1;
     bool hookInstalled = false;
-    unsigned hookGeneration = 0;
     bool resetListenerAdded = false;
 };
 
@@ -45,10 +44,9 @@ void EnsureHook() {
         st.resetListenerAdded = true;
         loop.AddResetListener([] { GUI::Reset(); });
     }
-    if (!st.hookInstalled || st.hookGeneration != loop.Generation()) {
-        loop.Add(FramePhase::PostLateUpdate, [] { RunPass(); });
+    if (!st.hookInstalled) {
+        loop.AddPersistent(FramePhase::PostLateUpdate, [] { RunPass(); });
         st.hookInstalled = true;
-        st.hookGeneration = loop.Generation();
     }
 }
 

@@ -33,7 +33,6 @@ struct State {
     bool up[MouseButtons] = {};
     Vector2 mouse;
     bool hookInstalled = false;
-    unsigned hookGeneration = 0;
     bool resetListenerAdded = false;
 };
 
@@ -135,10 +134,9 @@ void Script(Scripted s) {
         st.resetListenerAdded = true;
         loop.AddResetListener([] { Input::Reset(); });
     }
-    if (!st.hookInstalled || st.hookGeneration != loop.Generation()) {
-        loop.Add(FramePhase::Input, [] { RunInputPhase(); });
+    if (!st.hookInstalled) {
+        loop.AddPersistent(FramePhase::Input, [] { RunInputPhase(); });
         st.hookInstalled = true;
-        st.hookGeneration = loop.Generation();
     }
     st.pending.push_back(s);
 }

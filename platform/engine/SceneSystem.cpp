@@ -466,13 +466,12 @@ void SceneSystem::RunPending() {
 
 void SceneSystem::EnsureHooks() {
     auto& loop = FrameLoop::Main();
-    if (hooksInstalled_ && hookGeneration_ == loop.Generation()) return;
-    loop.Add(FramePhase::Initialization, [this] { RunPending(); });
-    loop.Add(FramePhase::Update, [this] { RunUpdate(); });
-    loop.Add(FramePhase::LateUpdate, [this] { RunLateUpdate(); });
-    loop.Add(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); });
+    if (hooksInstalled_) return;
+    loop.AddPersistent(FramePhase::Initialization, [this] { RunPending(); });
+    loop.AddPersistent(FramePhase::Update, [this] { RunUpdate(); });
+    loop.AddPersistent(FramePhase::LateUpdate, [this] { RunLateUpdate(); });
+    loop.AddPersistent(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); });
     hooksInstalled_ = true;
-    hookGeneration_ = loop.Generation();
 }
 
 void SceneSystem::Reset() {

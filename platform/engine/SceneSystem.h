@@ -112,7 +112,6 @@ private:
     std::vector<SceneData*> buildStack_;
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;
     int nextHandle_ = 1;
-    unsigned hookGeneration_ = 0;
     bool hooksInstalled_ = false;
 };
 

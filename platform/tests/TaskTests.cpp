@@ -52,3 +52,22 @@ TEST(Task, EveryAwaiterSeesTheSameValue) {
     EXPECT_EQ(second.Result(), "value");
     EXPECT_EQ(source.GetTask().Result(), "value");
 }
+
+#include "platform/engine/FrameLoop.h"
+
+TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
+    auto& loop = FrameLoop::Main();
+    loop.Reset();
+    // The persistent hook outlives this test, so what it touches must too.
+    static int persistent = 0;
+    int plain = 0;
+    persistent = 0;
+    loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
+    loop.Add(FramePhase::Update, [&] { ++plain; });
+    loop.RunFrame();
+    loop.Add(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
+    loop.RunFrame();
+    loop.RunFrames(2);
+    EXPECT_EQ(persistent, 4);
+    EXPECT_EQ(plain, 2);
+}
