@@ -30,6 +30,12 @@ void ReportStart(const SoundTrackPlayHandler& handler, const SoundSourceRef& sou
     if (handler) handler(source);
 }
 
+void RestartNow(const SoundTrackPlayHandler& handler, const SoundSourceRef& source) {
+    source->Stop();
+    source->Play();
+    ReportStart(handler, source);
+}
+
 void ResetSlot(SkeletonSkinService& skinService, const SoundSourceRef& source) {
     auto* audio = source.Get();
     if (!audio) return;

@@ -35,6 +35,8 @@ BOOST_DESCRIBE_STRUCT(BaseSoundTrack, (platform::di::ITickable), ())
 
 // Reports a (re)start to the handler, when there is one.
 void ReportStart(const SoundTrackPlayHandler& handler, const SoundSourceRef& source);
+// Starts the source from its beginning at once and reports it.
+void RestartNow(const SoundTrackPlayHandler& handler, const SoundSourceRef& source);
 
 // The slot reset after a removal: the figure beside the source goes back to the "base" skin alone
 // and loops "idle" on track 0. A source without a figure is left as it is.

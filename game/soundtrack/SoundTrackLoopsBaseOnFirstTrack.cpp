@@ -84,11 +84,8 @@ void SoundTrackLoopsBaseOnFirstTrack::InternalTick() {
 }
 
 void SoundTrackLoopsBaseOnFirstTrack::PlayTrack(const SoundTrack& track) {
-    auto* source = track.AudioSource.Get();
-    if (!source) return;
-    source->Stop();
-    source->Play();
-    ReportStart(onSoundTrackPlay, track.AudioSource);
+    if (!track.AudioSource) return;
+    RestartNow(onSoundTrackPlay, track.AudioSource);
 }
 
 void SoundTrackLoopsBaseOnFirstTrack::PlayBaseTrack() {

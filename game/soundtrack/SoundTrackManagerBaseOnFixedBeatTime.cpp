@@ -63,9 +63,7 @@ void SoundTrackManagerBaseOnFixedBeatTime::AddSoundTrack(const SoundSourceRef& a
     if (soundtrackSkips.find(skip) == soundtrackSkips.end()) soundtrackSkips.try_emplace(skip, 0);
     if (syncedTracks.empty()) {
         SetTimer(0);
-        audioSource->Stop();
-        audioSource->Play();
-        ReportStart(onSoundTrackPlay, audioSource);
+        RestartNow(onSoundTrackPlay, audioSource);
     }
     syncedTracks.emplace_back(audioSource, audioSource->loop());
 }

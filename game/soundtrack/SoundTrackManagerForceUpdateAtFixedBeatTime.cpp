@@ -28,9 +28,7 @@ void SoundTrackManagerForceUpdateAtFixedBeatTime::AddSoundTrack(const SoundSourc
         throw foundation::InvalidOperationException("The AudioSource must have an AudioClip assigned.");
     if (syncedTracks.empty()) {
         SetTimer(0);
-        audioSource->Stop();
-        audioSource->Play();
-        ReportStart(onSoundTrackPlay, audioSource);
+        RestartNow(onSoundTrackPlay, audioSource);
     }
     syncedTracks.emplace_back(audioSource, audioSource->loop());
 }
