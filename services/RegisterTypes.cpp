@@ -1,6 +1,7 @@
 #include "services/RegisterTypes.h"
 
 #include "services/ads/AdSettings.h"
+#include "services/ads/AppLovinAdsWrapper.h"
 #include "services/remoteconfig/AdServicesConfig.h"
 #include "services/remoteconfig/FirebaseRemoteConfigMobile.h"
 #include "services/remoteconfig/RemoteConfigSetting.h"
@@ -24,6 +25,14 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FirebaseRemoteConfigMobile>();
     registry.Register<AdServicesConfig>();
     registry.Register<MiscConfig>();
+    registry.Register<IAdServices>();
+    registry.Register<IMRECAdService>();
+    registry.Register<IAOAAdService>();
+    registry.Register<ICollapsibleBannerAd>();
+    registry.Register<INativeAdsService>();
+    registry.Register<IAdLoadService>();
+    registry.Register<IAdRevenueTracker>();
+    registry.Register<AppLovinAdsWrapper>();
 }
 
 } // namespace services
