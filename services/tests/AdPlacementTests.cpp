@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ServicesTestSupport.h"
+
 #include "platform/core/Json.h"
 #include "platform/engine/Resources.h"
-#include "services/RegisterTypes.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdSignals.h"
 #include "services/config/SerializableDictionaries.h"
@@ -77,7 +78,7 @@ TEST(AdVocabulary, AdInfoAndSignalsDefaults) {
 }
 
 TEST(StorableMaps, ATableStoredAndReadBackHoldsItsEntriesAndDropsTheArrays) {
-    services::RegisterTypes(platform::TypeRegistry::Instance());
+    servicestest::RegisterAllTypes();
     ThirdPartiesConfig config;
     auto appLovin = std::make_shared<AppLovinSettings>();
     appLovin->mCustomInterstitialAdIds = std::make_shared<Dictionary_AdPlacement_AdId>();
@@ -129,7 +130,7 @@ TEST(StorableMaps, TheHolderFormStoresEachValueInItsOwnHolder) {
 }
 
 TEST(AdConfigurationAssets, ThePackagedAssetsLoadByResourcePath) {
-    services::RegisterTypes(platform::TypeRegistry::Instance());
+    servicestest::RegisterAllTypes();
     platform::Resources::Reset();
     auto config = platform::Resources::Load<ThirdPartiesConfig>(ThirdPartiesConfig::ResourcePath);
     ASSERT_TRUE(config);

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
+#include "platform/RegisterTypes.h"
 #include "platform/core/Console.h"
 #include "platform/core/Random.h"
 #include "platform/di/SignalBus.h"
@@ -21,14 +23,23 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "services/RegisterTypes.h"
 #include "services/ads/AdSignals.h"
 #include "services/remoteconfig/IRemoteConfig.h"
 
 namespace servicestest {
 
+// The layers' types, lowest layer first, so every class finds its interfaces registered.
+inline void RegisterAllTypes() {
+    platform::RegisterTypes(platform::TypeRegistry::Instance());
+    foundation::RegisterTypes(platform::TypeRegistry::Instance());
+    services::RegisterTypes(platform::TypeRegistry::Instance());
+}
+
 class EngineWithDataFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterAllTypes();
         platform::Engine::Reset();
         std::string pattern = (std::filesystem::temp_directory_path() / "services-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
