@@ -1,6 +1,7 @@
 #include "services/RegisterTypes.h"
 
 #include "services/ads/AdSettings.h"
+#include "services/ads/AdViews.h"
 #include "services/ads/AppLovinAdsWrapper.h"
 #include "services/remoteconfig/AdServicesConfig.h"
 #include "services/remoteconfig/FirebaseRemoteConfigMobile.h"
