@@ -7,6 +7,7 @@
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdSignals.h"
 #include "services/config/SerializableDictionaries.h"
+#include "services/config/StrongToWeakDictionary.h"
 #include "services/remoteconfig/RemoteConfigSetting.h"
 
 using namespace services;
@@ -127,6 +128,24 @@ TEST(StorableMaps, TheHolderFormStoresEachValueInItsOwnHolder) {
     EXPECT_EQ(back.at("x"), 5);
     auto keys = SerializableKeyValuePairExtension::Keys<std::string, int>(std::nullopt);
     EXPECT_FALSE(keys.has_value());
+}
+
+TEST(StorableMaps, AWeakMapForgetsValuesWhoseOwnersLetGo) {
+    StrongToWeakDictionary<std::string, int> map;
+    auto kept = std::make_shared<int>(1);
+    map.Add("kept", kept);
+    map.Put("gone", std::make_shared<int>(2));
+    map.Put("none", nullptr);
+    std::shared_ptr<int> value;
+    EXPECT_TRUE(map.TryGetValue("kept", value));
+    EXPECT_EQ(*value, 1);
+    EXPECT_FALSE(map.TryGetValue("gone", value));
+    EXPECT_TRUE(map.TryGetValue("none", value));
+    EXPECT_EQ(value, nullptr);
+    EXPECT_THROW(map.Add("kept", kept), std::invalid_argument);
+    EXPECT_EQ(map.Pairs().size(), 2u);
+    map.Remove("absent");
+    EXPECT_EQ(map.Count(), 2u);  // the dead entry was culled
 }
 
 TEST(AdConfigurationAssets, ThePackagedAssetsLoadByResourcePath) {
