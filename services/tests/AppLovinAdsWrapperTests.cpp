@@ -158,6 +158,48 @@ TEST_F(AdServiceTest, FullScreenLifeCycles) {
     }
 }
 
+struct AdViewLifeCycle {
+    const char* name;
+    bool banner;
+    const char* profile;
+    Seen afterLoad;  // the first second, the ad view being shown from the start
+    bool ready;
+    Seen later;      // the next three seconds
+    int revenue;
+};
+
+TEST_F(AdServiceTest, AdViewLifeCycles) {
+    settings->mMRECAdIds->erase(AdViewPosition::TopCenter);
+    const std::vector<AdViewLifeCycle> cases = {
+        {"banner filled", true, R"({"loadLatency": 0.5, "refreshSeconds": 2})", {"BannerAdLoaded()"}, true,
+         {"BannerAdLoaded()"}, 2},
+        {"banner without fill", true, R"({"loadLatency": 0.5, "fill": "never", "refreshSeconds": 2})",
+         {"BannerAdLoadFailed(empty)"}, false, {"BannerAdLoadFailed(empty)"}, 0},
+        {"banner clicked", true, R"({"loadLatency": 0.5, "refreshSeconds": 0, "click": "always", "showSeconds": 2})",
+         {"BannerAdLoaded()", "BannerAdClicked()", "BannerAdPresented()"}, true, {"BannerAdDismissed()"}, 1},
+        {"mrec filled", false, R"({"loadLatency": 0.5, "refreshSeconds": 2})",
+         {"MRecAdDisplayed(mrec-unit)", "MRecAdLoaded(mrec-unit)"}, true, {"MRecAdLoaded(mrec-unit)"}, 2},
+        {"mrec without fill, asked again 2 s later", false, R"({"loadLatency": 0.5, "fill": "never"})",
+         {"MRecAdDisplayed(mrec-unit)", "MRecAdLoadFailed(mrec-unit)"}, false, {"MRecAdLoadFailed(mrec-unit)"}, 0},
+        {"mrec clicked", false, R"({"loadLatency": 0.5, "refreshSeconds": 0, "click": "always"})",
+         {"MRecAdDisplayed(mrec-unit)", "MRecAdLoaded(mrec-unit)", "MRecAdClicked(mrec-unit)"}, true, {}, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(std::string(c.banner ? R"({"banner": )" : R"({"mrec": )") + c.profile + "}");
+        if (c.banner) wrapper->ShowBannerAd();
+        else wrapper->ShowMREC(AdViewPosition::Centered);
+        Run(1);
+        EXPECT_EQ(TakeOf(c.banner ? "Banner" : "MRec"), c.afterLoad);
+        if (!c.banner) {
+            EXPECT_EQ(wrapper->IsMRECReady(AdViewPosition::Centered), c.ready);
+        }
+        Run(3);
+        EXPECT_EQ(TakeOf(c.banner ? "Banner" : "MRec"), c.later);
+        EXPECT_EQ(revenue, c.revenue);
+    }
+}
+
 TEST_F(AdServiceTest, TwoShowsBeforeTheFirstAdIsHidden) {
     Start(R"({"interstitial": {"loadLatency": 0.5, "showSeconds": 2}, "rewarded": {"loadLatency": 0.5, "showSeconds": 2}})");
     Run(1);
