@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -346,6 +347,19 @@ TEST_F(UserDataTest, AStoredValueThatIsNotTextIsKeptAsideWithItsKind) {
     const Case cases[] = {
         {"integer", [] { PlayerPrefs::SetInt("LD-Progress", 7); }, Kind::Int},
         {"real", [] { PlayerPrefs::SetFloat("LD-Progress", 0.5f); }, Kind::Float},
+        {"blob",
+         [] {
+             // Only other code writes blobs: straight into the file.
+             PlayerPrefs::Save();
+             auto file = PlayerPrefs::Path();
+             PlayerPrefs::Close();
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "INSERT INTO prefs VALUES ('LD-Progress', x'7b7d')", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             PlayerPrefs::Open(file);
+         },
+         Kind::Blob},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,7 +386,7 @@ TEST_F(UserDataTest, AStoredValueThatIsNotTextIsKeptAsideWithItsKind) {
         EXPECT_EQ(PlayerPrefs::KindOf("LD-Progress.unreadable.1"), c.kind);
         if (c.kind == Kind::Int) {
             EXPECT_EQ(PlayerPrefs::GetInt("LD-Progress.unreadable.1"), 7);
-        } else {
+        } else if (c.kind == Kind::Float) {
             EXPECT_EQ(PlayerPrefs::GetFloat("LD-Progress.unreadable.1"), 0.5f);
         }
     }
