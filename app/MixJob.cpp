@@ -24,7 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/di/DiContainer.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace app {
@@ -216,9 +216,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     }
     if (options.progress) progress << "\n";
     mixer.CloseWavOutput();
-    manager->Dispose();
-    // The state and its manager refer to each other; the run's end breaks the ring.
-    state->ISoundTrackManager.reset();
+    // Disposes the manager the container built.
     container->Dispose();
     report << "Wrote " << options.out << " (" << options.seconds << " s, 48 kHz stereo 16-bit)\n";
     return 0;

@@ -21,7 +21,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 
@@ -63,9 +63,7 @@ static void BM_StageFrameWithEightSingers(benchmark::State& st) {
     loop.RunFrames(300);  // every group has started
     for (auto _ : st) loop.RunFrame();
     st.SetLabel("time per frame at 60 frames per second");
-    manager->Dispose();
-    state->ISoundTrackManager.reset();
-    project->Dispose();
+    project->Dispose();  // disposes the scene container and the manager it built
     platform::PlayerPrefs::Close();
     platform::Engine::Reset();
 }

@@ -24,7 +24,7 @@
 #include "game/blueprints/LevelBlueprint.h"
 #include "platform/context/EngineProviders.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace game {

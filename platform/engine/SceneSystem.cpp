@@ -5,7 +5,7 @@
 #include <boost/core/demangle.hpp>
 
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform::detail {
 
@@ -496,7 +496,7 @@ void SceneSystem::Reset() {
     templates_.reset();
     active = nullptr;
     destroyQueue_.clear();
-    hooksInstalled_ = false;
+    // The frame hooks are persistent: they outlive the reset and must not be added again.
 }
 
 } // namespace platform::detail

@@ -53,7 +53,7 @@ TEST(Task, EveryAwaiterSeesTheSameValue) {
     EXPECT_EQ(source.GetTask().Result(), "value");
 }
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     auto& loop = FrameLoop::Main();
@@ -62,10 +62,11 @@ TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     static int persistent = 0;
     int plain = 0;
     persistent = 0;
-    loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
-    loop.Add(FramePhase::Update, [&] { ++plain; });
+    int token = loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
+    Subscription removed([&loop, token] { loop.Remove(token); });  // so a repeated run starts alike
+    auto plainHook = loop.Subscribe(FramePhase::Update, [&] { ++plain; });
     loop.RunFrame();
-    loop.Add(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
+    auto resetting = loop.Subscribe(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
     loop.RunFrame();
     loop.RunFrames(2);
     EXPECT_EQ(persistent, 4);
