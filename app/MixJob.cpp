@@ -111,11 +111,12 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
         clips.emplace(key, std::move(clip));
     }
 
+    // The scene's services are the container's own, so its Dispose disposes them.
     auto container = project->CreateSubContainer();
-    auto state = std::make_shared<game::GameDataState>();
-    auto skins = std::make_shared<game::SkeletonSkinService>();
-    container->Bind<game::GameDataState>().FromInstance(state);
-    container->Bind<game::SkeletonSkinService>().FromInstance(skins);
+    container->Bind<game::GameDataState>().AsSingle();
+    container->Bind<game::SkeletonSkinService>().AsSingle();
+    auto state = container->Resolve<game::GameDataState>();
+    auto skins = container->Resolve<game::SkeletonSkinService>();
 
     state->CurrentLevelPrefabPath = level.PrefabId;
     state->SpeakerSkin = level.SpeakerSkin;
@@ -216,7 +217,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     }
     if (options.progress) progress << "\n";
     mixer.CloseWavOutput();
-    // Disposes the manager the container built.
+    // Disposes the manager and the skin service the container built.
     container->Dispose();
     report << "Wrote " << options.out << " (" << options.seconds << " s, 48 kHz stereo 16-bit)\n";
     return 0;
