@@ -49,6 +49,9 @@ private:
 
     std::vector<Entry<ITickable>> tickables_;
     std::vector<Entry<ILateTickable>> lateTickables_;
+    // Reused snapshots of the lists, so a frame allocates nothing.
+    std::vector<Entry<ITickable>> tickSnapshot_;
+    std::vector<Entry<ILateTickable>> lateSnapshot_;
     std::uint64_t nextId_ = 1;
     Subscription tick_;
     Subscription lateTick_;
