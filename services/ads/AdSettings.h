@@ -11,6 +11,8 @@
 
 #include <boost/describe.hpp>
 
+#include "platform/async/Task.h"
+
 #include "services/ads/AdPlacement.h"
 #include "services/ads/AdTypes.h"
 
@@ -189,6 +191,20 @@ public:
 
 // The mediation adapter switches of another network's dashboard; the run time only stores them.
 struct YandexDashboard {
+    // The editor's SDK version check (services/ads/tooling); the game never runs it.
+    static inline std::string YandexSdkVersion = "7.3.0";
+    static constexpr const char* LatestEndPoint = "https://api.github.com/repos/yandexmobile/yandex-ads-unity-plugin/releases/latest";
+    static constexpr const char* DependencyFile = "Assets/YandexMobileAds/Editor/YandexMobileadsDependencies.xml";
+    platform::Task<> UpdateVersionText();
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> AdapterInfo() const;
+    void UpdateAllNetworks() const;
+    bool NeedUpdateSdkVersion() const;
+    bool NoNeedUpdateSdkVersion() const { return !NeedUpdateSdkVersion(); }
+    void ResetCacheNetworkAdapters();
+    void DownloadNetworkAdapter(const std::string&) {}
+    // Imports nothing in the game, then refreshes the version text and the adapters.
+    platform::Task<> DownloadSDK();
+
     std::string CurrentVersion;
     bool useAdcolonyAdapter = false;
     bool useApplovinAdapter = false;

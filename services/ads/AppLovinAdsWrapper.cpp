@@ -82,7 +82,7 @@ platform::Task<> AppLovinAdsWrapper::InitializeAsync(platform::CancellationToken
     Sdk().SetSdkKey(s.mSDKKey);
     Sdk().InitializeSdk();
     // Does nothing; it captures nothing, so it may outlive this service.
-    Sdk().OnSdkInitializedEvent.Add([] {});
+    Sdk().OnSdkInitializedEvent.Subscribe([] {}).Release();
     co_await platform::WaitUntil([] { return Sdk().IsInitialized(); }, token);
 
     auto& banner = Sdk().Banner;

@@ -83,9 +83,7 @@ std::string InstallModeName(platform::ApplicationInstallMode mode) {
 AnalyticServices::AnalyticServices(std::shared_ptr<DeviceInfo> info, std::shared_ptr<platform::di::SignalBus> bus)
     : deviceInfo(std::move(info)), signalBus(std::move(bus)), userProperties(*this) {}
 
-AnalyticServices::~AnalyticServices() {
-    if (userIdChanged) userProperties.PropertyChanged.Remove(userIdChanged);
-}
+AnalyticServices::~AnalyticServices() = default;
 
 void AnalyticServices::Start() {
     if (started) return;
@@ -124,7 +122,7 @@ void AnalyticServices::Start() {
         }
     }
 
-    userIdChanged = userProperties.PropertyChanged.Add([this](const std::string& name) {
+    userIdChanged = userProperties.PropertyChanged.Subscribe([this](const std::string& name) {
         if (name == "UserId") signalBus->Fire(SetUserIdSignal{userProperties.UserId()});
     });
 

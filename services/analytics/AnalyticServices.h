@@ -13,6 +13,7 @@
 #include <boost/describe.hpp>
 
 #include "foundation/config/PlinthConfig.h"
+#include "platform/core/Subscription.h"
 #include "platform/di/Deps.h"
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Event.h"
@@ -218,7 +219,7 @@ private:
     bool started = false;
     std::deque<std::shared_ptr<IEvent>> waiting;
     services::UserProperties userProperties;
-    int userIdChanged = 0;
+    platform::Subscription userIdChanged;
 
 public:
     BOOST_DESCRIBE_CLASS(AnalyticServices, (IAnalyticServices), (), (), ())

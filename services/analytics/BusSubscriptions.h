@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Subscription.h"
 #include "platform/di/SignalBus.h"
 
 namespace services {
@@ -14,7 +15,6 @@ public:
     explicit BusSubscriptions(std::shared_ptr<platform::di::SignalBus> bus) : bus_(std::move(bus)) {}
     BusSubscriptions(const BusSubscriptions&) = delete;
     BusSubscriptions& operator=(const BusSubscriptions&) = delete;
-    ~BusSubscriptions() { EndAll(); }
 
     void SetBus(std::shared_ptr<platform::di::SignalBus> bus) {
         EndAll();
@@ -22,18 +22,14 @@ public:
     }
     template <class T, class F>
     void Subscribe(F&& handler) {
-        tokens_.push_back(bus_->Subscribe<T>(std::forward<F>(handler)));
+        handles_.push_back(bus_->Subscribe<T>(std::forward<F>(handler)));
     }
     // Ending twice, or after the bus went away, is harmless.
-    void EndAll() {
-        if (bus_)
-            for (auto& t : tokens_) bus_->Unsubscribe(t);
-        tokens_.clear();
-    }
+    void EndAll() { handles_.clear(); }
 
 private:
     std::shared_ptr<platform::di::SignalBus> bus_;
-    std::vector<platform::di::SubscriptionToken> tokens_;
+    std::vector<platform::Subscription> handles_;
 };
 
 } // namespace services

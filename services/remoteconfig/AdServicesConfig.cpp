@@ -12,8 +12,7 @@ void AdServicesConfig::Initialize() {
 }
 
 void AdServicesConfig::Dispose() {
-    if (fetchedSubscription) signalBus->Unsubscribe(fetchedSubscription);
-    fetchedSubscription = {};
+    fetchedSubscription.End();
 }
 
 std::vector<std::string> AdServicesConfig::SplitPlacements(const std::string& text) {
@@ -72,8 +71,7 @@ void MiscConfig::Initialize() {
 }
 
 void MiscConfig::Dispose() {
-    if (fetchedSubscription) signalBus->Unsubscribe(fetchedSubscription);
-    fetchedSubscription = {};
+    fetchedSubscription.End();
 }
 
 } // namespace services

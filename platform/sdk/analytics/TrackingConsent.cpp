@@ -1,6 +1,6 @@
 #include "platform/sdk/analytics/TrackingConsent.h"
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform::sdk {
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Subscription.h"
 #include "platform/di/Deps.h"
 #include "platform/di/SignalBus.h"
 #include "platform/sdk/ads/AdMediationSdk.h"
@@ -25,7 +26,7 @@ public:
 private:
     std::shared_ptr<IAnalyticServices> analyticServices;
     std::shared_ptr<platform::di::SignalBus> signalBus;
-    std::vector<std::function<void()>> sdkSubscriptions;
+    std::vector<platform::Subscription> sdkSubscriptions;
 
 public:
     BOOST_DESCRIBE_CLASS(ApplovinAdRevenueTracker, (IAdRevenueTracker), (), (), ())

@@ -1,4 +1,4 @@
-#include "services/ads/PreloadAdService.h"
+#include "services/adlayer/PreloadAdService.h"
 
 #include <boost/core/demangle.hpp>
 

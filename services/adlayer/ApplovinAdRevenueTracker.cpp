@@ -1,4 +1,4 @@
-#include "services/ads/ApplovinAdRevenueTracker.h"
+#include "services/adlayer/ApplovinAdRevenueTracker.h"
 
 namespace services {
 
@@ -10,14 +10,12 @@ ApplovinAdRevenueTracker::ApplovinAdRevenueTracker(std::shared_ptr<IAnalyticServ
     auto& s = sdk::AdMediationSdk::Instance();
     for (sdk::AdEvent* event : {&s.Banner.OnAdRevenuePaidEvent, &s.Interstitial.OnAdRevenuePaidEvent, &s.Rewarded.OnAdRevenuePaidEvent,
                                 &s.AppOpen.OnAdRevenuePaidEvent, &s.MRec.OnAdRevenuePaidEvent, &s.OnRewardedInterstitialAdRevenuePaidEvent}) {
-        int token = event->Add([this](const std::string& unit, const sdk::SdkAdInfo& ad) { OnAdRevenuePaidEvent(unit, &ad); });
-        sdkSubscriptions.push_back([event, token] { event->Remove(token); });
+        sdkSubscriptions.push_back(
+            event->Subscribe([this](const std::string& unit, const sdk::SdkAdInfo& ad) { OnAdRevenuePaidEvent(unit, &ad); }));
     }
 }
 
-ApplovinAdRevenueTracker::~ApplovinAdRevenueTracker() {
-    for (auto& end : sdkSubscriptions) end();
-}
+ApplovinAdRevenueTracker::~ApplovinAdRevenueTracker() = default;
 
 void ApplovinAdRevenueTracker::OnAdRevenuePaidEvent(const std::string&, const sdk::SdkAdInfo* ad) {
     if (!ad) return;

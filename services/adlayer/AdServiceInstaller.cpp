@@ -1,4 +1,4 @@
-#include "services/ads/AdServiceInstaller.h"
+#include "services/adlayer/AdServiceInstaller.h"
 
 #include "foundation/binding/BindingUtils.h"
 #include "platform/di/Binder.h"
@@ -6,7 +6,7 @@
 #include "services/ads/AppLovinAdsWrapper.h"
 #include "services/ads/AppTrackingServices.h"
 #include "services/ads/DummyAdServices.h"
-#include "services/ads/PreloadAdService.h"
+#include "services/adlayer/PreloadAdService.h"
 #include "services/remoteconfig/AdServicesConfig.h"
 
 namespace services {
