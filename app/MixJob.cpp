@@ -205,10 +205,11 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
     };
     auto apply = [&](const StageEvent& e) {
         auto staying = std::find_if(onStage.begin(), onStage.end(), [&](size_t v) { return visits[v].character.CharacterId == e.character; });
+        const bool onTheStage = staying != onStage.end();
         // A character already on the stage that is added again moves to a fresh start on a slot.
-        if (staying != onStage.end()) leave(*staying);
+        if (onTheStage) leave(*staying);
         if (!e.add) {
-            if (staying == onStage.end()) terminal.Warning(fmt::format("--remove {}: {} is not on the stage then", e.text, e.character));
+            if (!onTheStage) terminal.Warning(fmt::format("--remove {}: {} is not on the stage then", e.text, e.character));
             return;
         }
         const auto& character = tables.characters().GetDataById(e.character);

@@ -24,7 +24,7 @@ using ::testing::Not;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -48,7 +48,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the player with `--data-dir` in the test's folder, from that folder.
-    Run Player(std::vector<std::string> args) {
+    Outcome Player(std::vector<std::string> args) {
         args.insert(args.begin(), {GROOVLIN_PLAYER, "--data-dir", data_.string()});
         fs::path out = dir_ / "stdout", err = dir_ / "stderr";
         pid_t pid = fork();
@@ -68,7 +68,7 @@ protected:
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        Run run;
+        Outcome run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         run.out = ReadFile(out);
         run.err = ReadFile(err);
@@ -79,38 +79,38 @@ protected:
     fs::path data_;
 };
 
-void ExpectCleanEnd(const Run& run) {
+void ExpectCleanEnd(const Outcome& run) {
     EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
     EXPECT_THAT(run.out + run.err, Not(HasSubstr("\r")));
 }
 
 TEST_F(PlayerCommandLine, HelpListsTheJobsOptionsAndExitStatuses) {
-    Run run = Player({"--help"});
+    Outcome run = Player({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* text : {"mix", "levels", "characters", "--version", "--quiet", "--verbose", "--data-dir", "Exit status",
                              "groovlin.log"})
         EXPECT_THAT(run.out, HasSubstr(text));
-    Run mix = Player({"mix", "--help"});
+    Outcome mix = Player({"mix", "--help"});
     EXPECT_EQ(mix.status, 0);
     for (const char* text : {"--level", "--add", "--remove", "--seconds", "--out", "3600"}) EXPECT_THAT(mix.out, HasSubstr(text));
 }
 
 TEST_F(PlayerCommandLine, VersionIsTheProjectsVersion) {
-    Run run = Player({"--version"});
+    Outcome run = Player({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "groovlin " GROOVLIN_VERSION "\n");
     EXPECT_EQ(run.err, "");
 }
 
 TEST_F(PlayerCommandLine, ListsWhatTheTablesHold) {
-    Run levels = Player({"levels"});
+    Outcome levels = Player({"levels"});
     EXPECT_EQ(levels.status, 0);
     EXPECT_THAT(levels.out, HasSubstr("LEVEL"));
     EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n1 +Garage Groove +4 s +SoundTrackManagerBaseOnFixedBeatTime +open\n)")));
     EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n2 +Loop Lab +4 s +SoundTrackLoopsBaseOnFirstTrack +open\n)")));
     EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n3 +Night Shuffle +2.5 s +\S+ +locked until Progress 2 \(Level\), Ads 3 \(Ads_reach\)\n)")));
 
-    Run characters = Player({"characters"});
+    Outcome characters = Player({"characters"});
     EXPECT_EQ(characters.status, 0);
     EXPECT_TRUE(std::regex_search(characters.out, std::regex(R"(\ndrummer +1,2 +Drum-Beat +no\n)")));
     EXPECT_TRUE(std::regex_search(characters.out, std::regex(R"(\nbells +1 +Melody-Bell +yes\n)")));
@@ -122,7 +122,7 @@ TEST_F(PlayerCommandLine, ListsWhatTheTablesHold) {
 }
 
 TEST_F(PlayerCommandLine, VerboseShowsTheKitLogWithoutColourTagsOffATerminal) {
-    Run run = Player({"--verbose", "levels"});
+    Outcome run = Player({"--verbose", "levels"});
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.err, HasSubstr("[BlueprintReader] Start loading"));
     EXPECT_THAT(run.err + ReadFile(data_ / "groovlin.log"), Not(HasSubstr("<color")));
@@ -155,7 +155,7 @@ TEST_F(PlayerCommandLine, RefusesBadValuesNamingTheValidOnes) {
         std::string line;
         for (auto& a : c.args) line += a + " ";
         SCOPED_TRACE(line);
-        Run run = Player(c.args);
+        Outcome run = Player(c.args);
         EXPECT_EQ(run.status, c.status);
         for (auto& text : c.said) EXPECT_THAT(run.err, HasSubstr(text));
         EXPECT_THAT(run.err, HasSubstr("groovlin: "));
@@ -191,18 +191,18 @@ double SummaryTime(const std::string& out, const std::string& pattern) {
 TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     // An earlier song under the same name is replaced only by a complete one.
     std::ofstream(dir_ / "song.wav") << "an earlier song";
-    Run run = Player({"mix", "--level", "1", "--add", "0:drummer", "--remove", "2:drummer", "--add", "3:keys", "--add", "4.5:bassist",
+    Outcome run = Player({"mix", "--level", "1", "--add", "0:bassist", "--remove", "2:bassist", "--add", "3:keys", "--add", "4.5:drummer",
                       "--seconds", "5", "--out", "song.wav"});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectCleanEnd(run);
     EXPECT_EQ(run.err, "");
 
-    // Report lines at the sample each start sounds; the bassist waits for the next beat, after the end.
-    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  drummer\n"));
+    // Report lines at the sample each start sounds; the drummer waits for the next beat, after the end.
+    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  bassist\n"));
     EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 0  keys\n"));
-    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
     EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 0 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
+    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
     EXPECT_THAT(run.out, HasSubstr("  restarts: 0\n"));
     double peak = SummaryTime(run.out, R"(peak: (-[0-9.]+) dBFS)");
     EXPECT_THAT(run.out, HasSubstr("Wrote song.wav (5.000 s, 48 kHz stereo 16-bit)\n"));
@@ -217,8 +217,8 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
         if (loud(f)) lastBeforeLeave = f;
     for (int64_t f = 2 * 48000; f < wav.info.frames && firstAfterLeave < 0; ++f)
         if (loud(f)) firstAfterLeave = f;
-    EXPECT_GT(lastBeforeLeave, 2 * 48000 - 480) << "the drummer sounds until it leaves";
-    EXPECT_GE(firstAfterLeave, 3 * 48000) << "silence between the drummer leaving and the keys joining";
+    EXPECT_GT(lastBeforeLeave, 2 * 48000 - 48) << "the bassist sounds until it leaves";
+    EXPECT_GE(firstAfterLeave, 3 * 48000) << "silence between the bassist leaving and the keys joining";
     EXPECT_LT(firstAfterLeave, 3 * 48000 + 48) << "the keys sound from the sample the report gives";
 
     int peakSample = 0;
@@ -228,11 +228,11 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
-TEST_F(PlayerCommandLine, QuietWritesTheSongAndNoReport) {
-    Run run = Player({"--quiet", "mix", "--level", "2", "--add", "0:keys", "--seconds", "1", "--out", "quiet.wav"});
+TEST_F(PlayerCommandLine, QuietWritesTheSongWithNoReportButTheWarnings) {
+    Outcome run = Player({"--quiet", "mix", "--level", "2", "--add", "0:keys", "--remove", "0.5:lead", "--seconds", "1", "--out", "quiet.wav"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "groovlin: warning: --remove 0.5:lead: lead is not on the stage then\n");
     EXPECT_EQ(ReadWav(dir_ / "quiet.wav").info.frames, 48000);
 }
 
