@@ -273,7 +273,7 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
     mixer.ClearCapture();
     mixer.SetCapture(true);
     wavStart = mixer.renderedFrames();
-    const int64_t frames = std::llround(options.seconds / kFrameStep);
+    const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds / kFrameStep));
     size_t next = 0;
     for (int64_t f = 0; f < frames; ++f) {
         double now = static_cast<double>(f) * kFrameStep;
