@@ -22,7 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Console.h"
 #include "platform/di/DiContainer.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace app {
@@ -95,7 +95,6 @@ std::string SummaryLine(const Visit& v, size_t nameWidth) {
 // other, the sub-container holds what it made, and the mixer keeps its output and capture.
 struct RunCleanup {
     std::shared_ptr<platform::di::DiContainer> container;
-    std::shared_ptr<game::GameDataState> state;
     ~RunCleanup() {
         auto& mixer = platform::AudioMixer::Main();
         try {
@@ -105,10 +104,7 @@ struct RunCleanup {
         }
         mixer.SetCapture(false);
         mixer.ClearCapture();
-        if (state && state->ISoundTrackManager) {
-            state->ISoundTrackManager->Dispose();
-            state->ISoundTrackManager.reset();
-        }
+        // Disposes the manager and the skin service the container built.
         if (container) container->Dispose();
     }
 };
@@ -145,13 +141,14 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
         clips.emplace(key, std::move(clip));
     }
 
+    // The scene's services are the container's own, so its Dispose disposes them.
     RunCleanup cleanup;
     cleanup.container = project.CreateSubContainer();
     auto& container = *cleanup.container;
-    auto state = cleanup.state = std::make_shared<game::GameDataState>();
-    auto skins = std::make_shared<game::SkeletonSkinService>();
-    container.Bind<game::GameDataState>().FromInstance(state);
-    container.Bind<game::SkeletonSkinService>().FromInstance(skins);
+    container.Bind<game::GameDataState>().AsSingle();
+    container.Bind<game::SkeletonSkinService>().AsSingle();
+    auto state = container.Resolve<game::GameDataState>();
+    auto skins = container.Resolve<game::SkeletonSkinService>();
 
     state->CurrentLevelPrefabPath = level.PrefabId;
     state->SpeakerSkin = level.SpeakerSkin;

@@ -11,6 +11,8 @@
 #include "foundation/RegisterTypes.h"
 #include "game/RegisterTypes.h"
 #include "platform/RegisterTypes.h"
+#include "platform/core/Console.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +16,15 @@ int FrameLoop::Add(FramePhase phase, std::function<void()> hook) {
     int token = nextToken_++;
     hooks_[static_cast<int>(phase)].push_back(Hook{token, std::move(hook)});
     return token;
+}
+
+Subscription FrameLoop::Subscribe(FramePhase phase, std::function<void()> hook) {
+    int token = Add(phase, std::move(hook));
+    // A hook already dropped by Reset is not found; tokens are never reused.
+    std::weak_ptr<FrameLoop*> self = self_;
+    return Subscription([self, token] {
+        if (auto loop = self.lock()) (*loop)->Remove(token);
+    });
 }
 
 int FrameLoop::AddPersistent(FramePhase phase, std::function<void()> hook) {
@@ -54,6 +63,7 @@ void FrameLoop::Drain() {
 bool FrameLoop::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 void FrameLoop::SetRealtime(bool realtime) {
+    if (realtime && !realtime_) lastRealtimeFrame_ = std::chrono::steady_clock::now();
     realtime_ = realtime;
     WallClock::FollowRealTime(realtime);
 }
@@ -61,10 +71,9 @@ void FrameLoop::SetRealtime(bool realtime) {
 void FrameLoop::RunFrame() {
     double step = fixedStep_;
     if (realtime_) {
-        static auto last = std::chrono::steady_clock::now();
         auto now = std::chrono::steady_clock::now();
-        step = std::chrono::duration<double>(now - last).count();
-        last = now;
+        step = std::chrono::duration<double>(now - lastRealtimeFrame_).count();
+        lastRealtimeFrame_ = now;
     } else {
         WallClock::AdvanceSeconds(step);
     }
@@ -105,6 +114,7 @@ void FrameLoop::Reset() {
         posted_.clear();
     }
     realtime_ = false;
+    lastRealtimeFrame_ = {};
     inFrame_ = false;
     Time::Reset();
     WallClock::Reset();
