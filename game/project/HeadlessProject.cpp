@@ -1,9 +1,7 @@
 #include "game/project/HeadlessProject.h"
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "blueprint/flow/BlueprintConfig.h"
 #include "blueprint/flow/BlueprintReaderManager.h"
@@ -22,6 +20,7 @@
 #include "game/audio/GeneratedClips.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
+#include "platform/async/RunFrames.h"
 #include "platform/context/EngineProviders.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/FrameLoop.h"
@@ -79,14 +78,9 @@ void LoadDesignTables(platform::di::DiContainer& project, int maxFrames) {
     auto& loop = platform::FrameLoop::Main();
     platform::Task<> load;
     loop.Post([&] { load = manager->LoadBlueprint(); });
-    bool done = loop.RunUntil(
-        [&] {
-            if (load.IsCompleted()) return true;
-            // The tables are read on thread-pool threads; a frame without them done gives them time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
-        },
-        maxFrames);
+    // The tables are read on thread-pool threads; frames run as their completions reach the main
+    // thread (the first frame starts the load).
+    bool done = platform::RunFramesUntilCompleted(load, maxFrames);
     if (!done) throw std::runtime_error("Loading the design tables did not finish");
     load.Result();
     RequireRead<CharacterBlueprint>(project);
