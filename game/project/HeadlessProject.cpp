@@ -1,5 +1,8 @@
 #include "game/project/HeadlessProject.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +23,8 @@
 #include "game/audio/GeneratedClips.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
-#include "platform/async/RunFrames.h"
 #include "platform/context/EngineProviders.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -73,15 +76,28 @@ std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
     return project;
 }
 
-void LoadDesignTables(platform::di::DiContainer& project, int maxFrames) {
+void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds) {
     auto manager = project.Resolve<blueprint::BlueprintReaderManager>();
+    // The remote steps end (and fall back to the packaged tables) within their own limits, so the
+    // wait allows for them in full and gives up only when the reading itself hangs.
+    double limit = project.Resolve<blueprint::BlueprintConfig>()->RemoteTimeoutSeconds() + readingSeconds;
+    double deadline = platform::Time::realtimeSinceStartup() + limit;
     auto& loop = platform::FrameLoop::Main();
     platform::Task<> load;
+    bool timedOut = false;
     loop.Post([&] { load = manager->LoadBlueprint(); });
-    // The tables are read on thread-pool threads; frames run as their completions reach the main
-    // thread (the first frame starts the load).
-    bool done = platform::RunFramesUntilCompleted(load, maxFrames);
-    if (!done) throw std::runtime_error("Loading the design tables did not finish");
+    // The tables are read on thread-pool threads: between frames the loop waits for their
+    // completions to reach the main thread, at most one frame step (the first frame starts the load).
+    while (!load.IsCompleted()) {
+        if (platform::Time::realtimeSinceStartup() > deadline) {
+            timedOut = true;
+            break;
+        }
+        loop.RunFrame();
+        if (!load.IsCompleted()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
+    }
+    if (timedOut)
+        throw std::runtime_error(fmt::format("Loading the design tables did not finish within {:g} s", limit));
     load.Result();
     RequireRead<CharacterBlueprint>(project);
     RequireRead<LevelBlueprint>(project);
