@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform::sdk {
 

@@ -9,7 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/sdk/remoteconfig/RemoteConfigSdk.h"
 
 using namespace platform;

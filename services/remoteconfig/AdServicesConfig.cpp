@@ -11,10 +11,7 @@ void AdServicesConfig::Initialize() {
     ReRead();
 }
 
-void AdServicesConfig::Dispose() {
-    if (fetchedSubscription) signalBus->Unsubscribe(fetchedSubscription);
-    fetchedSubscription = {};
-}
+void AdServicesConfig::Dispose() { fetchedSubscription.End(); }
 
 std::vector<std::string> AdServicesConfig::SplitPlacements(const std::string& text) {
     std::vector<std::string> pieces;
@@ -71,9 +68,6 @@ void MiscConfig::Initialize() {
     fetchedSubscription = signalBus->Subscribe<RemoteConfigFetchedSucceededSignal>([this] { OnFetchRemoteConfig(); });
 }
 
-void MiscConfig::Dispose() {
-    if (fetchedSubscription) signalBus->Unsubscribe(fetchedSubscription);
-    fetchedSubscription = {};
-}
+void MiscConfig::Dispose() { fetchedSubscription.End(); }
 
 } // namespace services

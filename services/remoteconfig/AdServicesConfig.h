@@ -11,6 +11,7 @@
 
 #include "platform/di/Deps.h"
 #include "platform/di/Hooks.h"
+#include "platform/core/Subscription.h"
 #include "platform/di/SignalBus.h"
 #include "services/remoteconfig/IRemoteConfig.h"
 #include "services/remoteconfig/RemoteConfigSetting.h"
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<platform::di::SignalBus> signalBus;
     std::shared_ptr<IRemoteConfig> remoteConfig;
     std::shared_ptr<RemoteConfigSetting> remoteConfigSetting;
-    platform::di::SubscriptionToken fetchedSubscription;
+    platform::Subscription fetchedSubscription;
 
     // The 23 settings, replaced as one.
     struct Values {
@@ -109,7 +110,7 @@ private:
     std::shared_ptr<platform::di::SignalBus> signalBus;
     std::shared_ptr<IRemoteConfig> remoteConfig;
     std::shared_ptr<RemoteConfigSetting> remoteConfigSetting;
-    platform::di::SubscriptionToken fetchedSubscription;
+    platform::Subscription fetchedSubscription;
     bool isFetchSucceeded = false;
 
 public:

@@ -24,7 +24,7 @@ protected:
         });
     }
     void TearDown() override {
-        bus->Unsubscribe(token);
+        token.End();
         EngineWithDataFolder::TearDown();
     }
 
@@ -43,7 +43,7 @@ protected:
     }
 
     std::shared_ptr<platform::di::SignalBus> bus;
-    platform::di::SubscriptionToken token;
+    platform::Subscription token;
     std::shared_ptr<FirebaseRemoteConfigMobile> service;  // not owning: the object owns it
     int fetched = 0;
 };

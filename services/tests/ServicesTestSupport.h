@@ -21,7 +21,7 @@
 #include "platform/di/SignalBus.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "services/RegisterTypes.h"
 #include "services/ads/AdSignals.h"
@@ -102,9 +102,6 @@ public:
         Record<AppOpenLoadFailedSignal>("AppOpenLoadFailed");
         Record<AppOpenClickedSignal>("AppOpenClicked");
     }
-    ~SignalRecorder() {
-        for (auto& t : tokens_) bus_.Unsubscribe(t);
-    }
 
     // What was raised since the last call.
     std::vector<std::string> Take() {
@@ -124,7 +121,7 @@ private:
         }));
     }
     platform::di::SignalBus& bus_;
-    std::vector<platform::di::SubscriptionToken> tokens_;
+    std::vector<platform::Subscription> tokens_;
 };
 
 inline void DeclareAdSignals(platform::di::SignalBus& bus) {

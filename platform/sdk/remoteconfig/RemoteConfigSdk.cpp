@@ -6,7 +6,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Random.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Resources.h"
 
 namespace platform::sdk {
