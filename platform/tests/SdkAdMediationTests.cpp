@@ -32,9 +32,17 @@ protected:
         Random::InitState(7);
     }
     void TearDown() override {
+        subscriptions.clear();
         Engine::Reset();
         std::filesystem::remove_all(dir);
     }
+
+    // Handlers live as long as the test.
+    template <class E, class F>
+    void On(E& event, F handler) {
+        subscriptions.push_back(event.Subscribe(std::move(handler)));
+    }
+    std::vector<Subscription> subscriptions;
 
     AdMediationSdk& Sdk() { return AdMediationSdk::Instance(); }
     void Use(const std::string& profileJson) { Sdk().SetProfile(AdNetworkProfile::FromText(profileJson)); }
@@ -63,8 +71,8 @@ protected:
 TEST_F(AdMediationSdkTest, EventsArriveOnALaterFrameNeverInsideTheCall) {
     Use(R"({"initLatency": 0, "formats": {"interstitial": {"loadLatency": 0}}})");
     std::vector<std::string> seen;
-    (void)Sdk().OnSdkInitializedEvent.Add([&] { seen.push_back("init"); });
-    (void)Sdk().Interstitial.OnAdLoadedEvent.Add([&](const std::string& unit, const SdkAdInfo& ad) {
+    On(Sdk().OnSdkInitializedEvent, [&] { seen.push_back("init"); });
+    On(Sdk().Interstitial.OnAdLoadedEvent, [&](const std::string& unit, const SdkAdInfo& ad) {
         seen.push_back("loaded " + unit + " " + ad.AdFormat);
     });
     Sdk().InitializeSdk();
@@ -92,11 +100,11 @@ TEST_F(AdMediationSdkTest, FillFollowsTheProfile) {
         Use(std::string(R"({"initLatency": 0, "formats": {"rewarded": {"loadLatency": 0.5, "fill": )") + c.fill + "}}}");
         Initialise();
         int filled = 0, failed = 0;
-        (void)Sdk().Rewarded.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo& ad) {
+        On(Sdk().Rewarded.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo& ad) {
             ++filled;
             EXPECT_EQ(ad.LatencyMillis, 500);
         });
-        (void)Sdk().Rewarded.OnAdLoadFailedEvent.Add([&](const std::string&, const SdkErrorInfo& e) {
+        On(Sdk().Rewarded.OnAdLoadFailedEvent, [&](const std::string&, const SdkErrorInfo& e) {
             ++failed;
             EXPECT_EQ(e.Code, SdkErrorCode::NoFill);
         });
@@ -115,13 +123,13 @@ TEST_F(AdMediationSdkTest, AFullScreenShowDisplaysPaysRewardsAndHidesAfterItsTim
     Initialise();
     std::vector<std::string> seen;
     auto& r = Sdk().Rewarded;
-    (void)r.OnAdDisplayedEvent.Add([&](const std::string&, const SdkAdInfo& ad) { seen.push_back("displayed " + ad.Placement); });
-    (void)r.OnAdRevenuePaidEvent.Add([&](const std::string&, const SdkAdInfo& ad) {
+    On(r.OnAdDisplayedEvent, [&](const std::string&, const SdkAdInfo& ad) { seen.push_back("displayed " + ad.Placement); });
+    On(r.OnAdRevenuePaidEvent, [&](const std::string&, const SdkAdInfo& ad) {
         seen.push_back("revenue " + ad.NetworkName + " " + ad.RevenueCurrency + " " + std::to_string(ad.Revenue).substr(0, 3));
     });
-    (void)r.OnAdReceivedRewardEvent.Add([&](const std::string&, const SdkReward&, const SdkAdInfo&) { seen.push_back("reward"); });
-    (void)r.OnAdHiddenEvent.Add([&](const std::string&, const SdkAdInfo&) { seen.push_back("hidden"); });
-    (void)r.OnAdDisplayFailedEvent.Add([&](const std::string&, const SdkErrorInfo& e, const SdkAdInfo&) {
+    On(r.OnAdReceivedRewardEvent, [&](const std::string&, const SdkReward&, const SdkAdInfo&) { seen.push_back("reward"); });
+    On(r.OnAdHiddenEvent, [&](const std::string&, const SdkAdInfo&) { seen.push_back("hidden"); });
+    On(r.OnAdDisplayFailedEvent, [&](const std::string&, const SdkErrorInfo& e, const SdkAdInfo&) {
         seen.push_back("failed " + std::to_string(e.Code));
     });
     Sdk().LoadRewardedAd("r");
@@ -144,12 +152,12 @@ TEST_F(AdMediationSdkTest, ADisplayFailureConsumesTheAd) {
     Use(R"({"initLatency": 0, "formats": {"interstitial": {"loadLatency": 0, "displayFailure": "always"}}})");
     Initialise();
     int failures = 0, displayed = 0;
-    (void)Sdk().Interstitial.OnAdDisplayFailedEvent.Add([&](const std::string&, const SdkErrorInfo& e, const SdkAdInfo& ad) {
+    On(Sdk().Interstitial.OnAdDisplayFailedEvent, [&](const std::string&, const SdkErrorInfo& e, const SdkAdInfo& ad) {
         ++failures;
         EXPECT_EQ(e.Code, SdkErrorCode::AdDisplayFailed);
         EXPECT_EQ(ad.Placement, "p");
     });
-    (void)Sdk().Interstitial.OnAdDisplayedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++displayed; });
+    On(Sdk().Interstitial.OnAdDisplayedEvent, [&](const std::string&, const SdkAdInfo&) { ++displayed; });
     Sdk().LoadInterstitial("i");
     Run(0.1);
     Sdk().ShowInterstitial("i", "p");
@@ -163,8 +171,8 @@ TEST_F(AdMediationSdkTest, AdViewsLoadWhenCreatedPayWhenShownAndRefresh) {
     Use(R"({"initLatency": 0, "formats": {"mrec": {"loadLatency": 0.5, "refreshSeconds": 10}}})");
     Initialise();
     int loads = 0, paid = 0;
-    (void)Sdk().MRec.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loads; });
-    (void)Sdk().MRec.OnAdRevenuePaidEvent.Add([&](const std::string&, const SdkAdInfo&) { ++paid; });
+    On(Sdk().MRec.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loads; });
+    On(Sdk().MRec.OnAdRevenuePaidEvent, [&](const std::string&, const SdkAdInfo&) { ++paid; });
     Sdk().CreateMRec("m", SdkAdViewPosition::Centered);
     Run(1);
     EXPECT_EQ(loads, 1);
@@ -184,7 +192,7 @@ TEST_F(AdMediationSdkTest, AdViewsLoadWhenCreatedPayWhenShownAndRefresh) {
 TEST_F(AdMediationSdkTest, LoadsBeforeInitialisationFail) {
     Use(R"({"initLatency": 1})");
     int failed = 0;
-    (void)Sdk().Interstitial.OnAdLoadFailedEvent.Add([&](const std::string&, const SdkErrorInfo& e) {
+    On(Sdk().Interstitial.OnAdLoadFailedEvent, [&](const std::string&, const SdkErrorInfo& e) {
         ++failed;
         EXPECT_EQ(e.Code, SdkErrorCode::NotInitialized);
     });
@@ -219,11 +227,11 @@ TEST_F(AdMediationSdkTest, ThePackagedDefaultProfileFillsEveryFormat) {
     Sdk().LoadProfile();
     Initialise();
     int loaded = 0;
-    (void)Sdk().Interstitial.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loaded; });
-    (void)Sdk().Rewarded.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loaded; });
-    (void)Sdk().AppOpen.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loaded; });
-    (void)Sdk().Banner.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loaded; });
-    (void)Sdk().MRec.OnAdLoadedEvent.Add([&](const std::string&, const SdkAdInfo&) { ++loaded; });
+    On(Sdk().Interstitial.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loaded; });
+    On(Sdk().Rewarded.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loaded; });
+    On(Sdk().AppOpen.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loaded; });
+    On(Sdk().Banner.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loaded; });
+    On(Sdk().MRec.OnAdLoadedEvent, [&](const std::string&, const SdkAdInfo&) { ++loaded; });
     Sdk().LoadInterstitial("i");
     Sdk().LoadRewardedAd("r");
     Sdk().LoadAppOpenAd("a");
@@ -266,10 +274,10 @@ TEST_F(AdMediationSdkTest, TheSameProfileAndSeedReplayTheSameLog) {
         Use(R"({"initLatency": 0.2, "formats": {"interstitial": {"loadLatency": 0.3, "fill": {"rate": 0.5},
                 "displayFailure": {"rate": 0.3}, "showSeconds": 1, "click": {"rate": 0.5}}}})");
         Sdk().InitializeSdk();
-        (void)Sdk().Interstitial.OnAdLoadedEvent.Add([this](const std::string& u, const SdkAdInfo&) { Sdk().ShowInterstitial(u, "x"); });
-        (void)Sdk().Interstitial.OnAdLoadFailedEvent.Add([this](const std::string& u, const SdkErrorInfo&) { Sdk().LoadInterstitial(u); });
-        (void)Sdk().Interstitial.OnAdHiddenEvent.Add([this](const std::string& u, const SdkAdInfo&) { Sdk().LoadInterstitial(u); });
-        (void)Sdk().Interstitial.OnAdDisplayFailedEvent.Add([this](const std::string& u, const SdkErrorInfo&, const SdkAdInfo&) {
+        On(Sdk().Interstitial.OnAdLoadedEvent, [this](const std::string& u, const SdkAdInfo&) { Sdk().ShowInterstitial(u, "x"); });
+        On(Sdk().Interstitial.OnAdLoadFailedEvent, [this](const std::string& u, const SdkErrorInfo&) { Sdk().LoadInterstitial(u); });
+        On(Sdk().Interstitial.OnAdHiddenEvent, [this](const std::string& u, const SdkAdInfo&) { Sdk().LoadInterstitial(u); });
+        On(Sdk().Interstitial.OnAdDisplayFailedEvent, [this](const std::string& u, const SdkErrorInfo&, const SdkAdInfo&) {
             Sdk().LoadInterstitial(u);
         });
         Run(0.3);

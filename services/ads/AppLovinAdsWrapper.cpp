@@ -28,13 +28,7 @@ AppLovinAdsWrapper::~AppLovinAdsWrapper() { Dispose(); }
 
 template <class E, class F>
 void AppLovinAdsWrapper::Listen(E& event, F handler) {
-    int token = event.Add(std::move(handler));
-    sdkSubscriptions.push_back([&event, token] { event.Remove(token); });
-}
-
-void AppLovinAdsWrapper::EndSdkSubscriptions(size_t from) {
-    for (size_t i = from; i < sdkSubscriptions.size(); ++i) sdkSubscriptions[i]();
-    sdkSubscriptions.resize(std::min(from, sdkSubscriptions.size()));
+    sdkSubscriptions.push_back(event.Subscribe(std::move(handler)));
 }
 
 AdInfo AppLovinAdsWrapper::ToAdInfo(const sdk::SdkAdInfo& ad) {
@@ -156,7 +150,7 @@ void AppLovinAdsWrapper::Dispose() {
     if (disposed) return;
     disposed = true;
     lifetime.Cancel();
-    EndSdkSubscriptions(0);
+    sdkSubscriptions.clear();
 }
 
 // ---- remove-ads marker ----

@@ -21,6 +21,7 @@
 #include "foundation/log/ILogService.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
+#include "platform/core/Subscription.h"
 #include "platform/di/Deps.h"
 #include "platform/di/Hooks.h"
 #include "platform/di/Installer.h"
@@ -110,10 +111,9 @@ private:
     platform::Task<> ReloadMRecLater(std::string unit, double delaySeconds, platform::CancellationToken token);
     std::string AOAUnit() const;
 
-    // SDK subscriptions, ended in the order made.
+    // SDK subscriptions, held until Dispose.
     template <class E, class F>
     void Listen(E& event, F handler);
-    void EndSdkSubscriptions(size_t from);
 
     // SDK event handlers.
     void OnBannerLoaded(const std::string& unit, const platform::sdk::SdkAdInfo& ad);
@@ -148,7 +148,7 @@ private:
     };
     std::map<std::string, MRecRetry> mrecRetries;
     platform::CancellationTokenSource lifetime;
-    std::vector<std::function<void()>> sdkSubscriptions;
+    std::vector<platform::Subscription> sdkSubscriptions;
     bool disposed = false;
 
 public:

@@ -11,9 +11,7 @@ void AdServicesConfig::Initialize() {
     ReRead();
 }
 
-void AdServicesConfig::Dispose() {
-    fetchedSubscription.End();
-}
+void AdServicesConfig::Dispose() { fetchedSubscription.End(); }
 
 std::vector<std::string> AdServicesConfig::SplitPlacements(const std::string& text) {
     std::vector<std::string> pieces;
@@ -70,8 +68,6 @@ void MiscConfig::Initialize() {
     fetchedSubscription = signalBus->Subscribe<RemoteConfigFetchedSucceededSignal>([this] { OnFetchRemoteConfig(); });
 }
 
-void MiscConfig::Dispose() {
-    fetchedSubscription.End();
-}
+void MiscConfig::Dispose() { fetchedSubscription.End(); }
 
 } // namespace services

@@ -48,7 +48,7 @@ protected:
         Sdk().SetProfile(AdNetworkProfile::FromText(R"({"initLatency": 0, "formats": )" + formats + "}"));
         for (auto* e : {&Sdk().Interstitial.OnAdRevenuePaidEvent, &Sdk().Rewarded.OnAdRevenuePaidEvent,
                         &Sdk().AppOpen.OnAdRevenuePaidEvent, &Sdk().Banner.OnAdRevenuePaidEvent, &Sdk().MRec.OnAdRevenuePaidEvent})
-            revenueTokens.emplace_back(e, e->Add([this](const std::string&, const platform::sdk::SdkAdInfo&) { ++revenue; }));
+            revenueTokens.push_back(e->Subscribe([this](const std::string&, const platform::sdk::SdkAdInfo&) { ++revenue; }));
         wrapper = std::make_shared<AppLovinAdsWrapper>(std::make_shared<foundation::LogService>(), bus, config);
         wrapper->Initialize();
         platform::FrameLoop::Main().RunUntil([this] { return wrapper->IsAdsInitialized(); }, 60);
@@ -57,7 +57,6 @@ protected:
     void Stop() {
         if (wrapper) wrapper->Dispose();
         wrapper.reset();
-        for (auto& [e, t] : revenueTokens) e->Remove(t);
         revenueTokens.clear();
         recorder.reset();
         revenue = 0;
@@ -83,7 +82,7 @@ protected:
     std::shared_ptr<platform::di::SignalBus> bus;
     std::unique_ptr<servicestest::SignalRecorder> recorder;
     std::shared_ptr<AppLovinAdsWrapper> wrapper;
-    std::vector<std::pair<platform::sdk::AdEvent*, int>> revenueTokens;
+    std::vector<platform::Subscription> revenueTokens;
     int revenue = 0;
 };
 
