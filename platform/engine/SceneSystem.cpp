@@ -496,7 +496,7 @@ void SceneSystem::Reset() {
     templates_.reset();
     active = nullptr;
     destroyQueue_.clear();
-    hooksInstalled_ = false;
+    // The frame hooks are persistent: they survive the loop's reset and must not be added again.
 }
 
 } // namespace platform::detail

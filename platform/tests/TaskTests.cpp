@@ -62,7 +62,9 @@ TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     static int persistent = 0;
     int plain = 0;
     persistent = 0;
-    loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
+    // Added once per process: a repeated run must not stack a second one.
+    static const bool added = (loop.AddPersistent(FramePhase::Update, [] { ++persistent; }), true);
+    (void)added;
     loop.Add(FramePhase::Update, [&] { ++plain; });
     loop.RunFrame();
     loop.Add(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe

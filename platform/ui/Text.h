@@ -4,24 +4,20 @@
 
 #include <string>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform::ui {
 
-class Text : public platform::Cloneable<Text> {
+class Text : public platform::Cloneable<Text, Graphic> {
 public:
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
-    platform::Color color() const { return color_; }
-    void SetColor(platform::Color color) { color_ = color; }
 
     std::string font;
     int fontSize = 14;
 
 private:
     std::string text_;
-    platform::Color color_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 } // namespace platform::ui
