@@ -111,7 +111,14 @@ platform::Task<platform::SceneInstance> SceneDirector::ReloadCurrentScene() {
     platform::SceneInstance record;
     try {
         auto unloading = GameAssets->UnloadSceneAsync(name);
-        if (unloading.IsValid()) co_await unloading.Untyped().Task();
+        bool unloaded = true;
+        try {
+            if (unloading.IsValid()) co_await unloading.Untyped().Task();
+        } catch (...) {
+            unloaded = false;
+        }
+        // The engine keeps the last loaded scene; the single load below replaces it all the same.
+        if (!unloaded) platform::Console::Warning("Reloading " + name + " over itself: it could not be unloaded first");
         CurrentSceneName = name;
         record = co_await AwaitScene(GameAssets->LoadSceneAsync(name, platform::LoadSceneMode::Single, true));
     } catch (...) {
