@@ -57,6 +57,9 @@ struct ListParams : BaseParams {
 // The untyped core: sizes, scroll position, visibility and holder recycling.
 class ListViewBase : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
+    ListViewBase() = default;
+    // A copy (of a view template) takes the settings of its subclass, none of the rows or state.
+    ListViewBase(const ListViewBase& other) : Component(other), IBeginDragHandler(other), IDragHandler(other), IEndDragHandler(other) {}
     ~ListViewBase() override;
 
     bool IsInitialized() const { return initialized_; }
@@ -164,6 +167,8 @@ public:
 template <class TParams, class TCellHolder>
 class GridAdapter : public ListViewBase {
 public:
+    GridAdapter() = default;
+    GridAdapter(const GridAdapter& other) : ListViewBase(other), Parameters(other.Parameters) {}
     TParams Parameters;
 
     int GetCellsCount() const { return cellsCount_; }

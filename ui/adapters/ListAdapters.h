@@ -70,6 +70,9 @@ private:
 template <class TModel, class TView, class TPresenter>
 class BasicListAdapter : public platform::ui::ListAdapter<platform::ui::ListParams, ListItemHolder> {
 public:
+    BasicListAdapter() = default;
+    // A copy of a view template's list starts with no models and no presenters.
+    BasicListAdapter(const BasicListAdapter& other) : ListAdapter(other) {}
     using DataHelper = platform::ui::SimpleDataHelper<TModel>;
 
     DataHelper& Models() { return *models_; }
@@ -132,6 +135,8 @@ private:
 template <class TModel, class TView, class TPresenter>
 class BasicGridAdapter : public platform::ui::GridAdapter<platform::ui::GridParams, GridItemHolder> {
 public:
+    BasicGridAdapter() = default;
+    BasicGridAdapter(const BasicGridAdapter& other) : GridAdapter(other) {}
     using DataHelper = platform::ui::SimpleDataHelper<TModel>;
 
     DataHelper& Models() { return *models_; }
