@@ -27,9 +27,17 @@ void Canvas::FitToScreen() {
 
 void Canvas::Awake() { FitToScreen(); }
 void Canvas::Update() { FitToScreen(); }
+void Canvas::LateUpdate() {
+    if (!isRootCanvas()) return;
+    if (auto rt = GetComponent<RectTransform>()) rt->LayoutSubtree();
+}
 
 void Canvas::ForceUpdateCanvases() {
-    for (auto& canvas : FindObjectsOfType<Canvas>()) canvas->FitToScreen();
+    for (auto& canvas : FindObjectsOfType<Canvas>()) {
+        if (!canvas->isRootCanvas()) continue;
+        canvas->FitToScreen();
+        if (auto rt = canvas->GetComponent<RectTransform>()) rt->LayoutSubtree();
+    }
 }
 
 GroupState GroupStateOf(const GameObject& object) {

@@ -17,12 +17,13 @@ public:
     bool isRootCanvas() const;
     // The canvas whose order decides where this one draws.
     const Canvas& sortingCanvas() const;
-    // Fits every root canvas to the screen again (the engine does it when the screen changes).
+    // Fits every root canvas to the screen and lays out every canvas (the engine does it each frame).
     static void ForceUpdateCanvases();
 
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void FitToScreen();

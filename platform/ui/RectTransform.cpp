@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <vector>
+
 #include "platform/engine/GameObject.h"
 
 namespace platform::ui {
@@ -37,15 +39,53 @@ Vector2 AnchorReference(const RectTransform& self) {
 }
 } // namespace
 
-Vector2 RectTransform::anchoredPosition() const {
+void RectTransform::Sync() const {
     Vector3 local = transform().localPosition();
-    return Vector2{local.x, local.y} - AnchorReference(*this);
+    if (hasWritten_ && local == written_) return;
+    anchored_ = Vector2{local.x, local.y} - AnchorReference(*this);
+    written_ = local;
+    hasWritten_ = true;
+}
+
+void RectTransform::Apply() const {
+    Vector2 p = AnchorReference(*this) + anchored_;
+    Vector3 local = transform().localPosition();
+    Vector3 next{p.x, p.y, local.z};
+    if (!(next == local)) transform().SetLocalPosition(next);
+    written_ = next;
+    hasWritten_ = true;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Sync();
+    return anchored_;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
-    Vector2 p = AnchorReference(*this) + position;
-    Vector3 local = transform().localPosition();
-    transform().SetLocalPosition({p.x, p.y, local.z});
+    Sync();
+    anchored_ = position;
+    Apply();
+}
+
+void RectTransform::ForceUpdateLayout() const {
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* r = this; r;) {
+        chain.push_back(r);
+        auto parent = r->parentRect();
+        r = parent ? parent.Get() : nullptr;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->Sync();
+        (*it)->Apply();
+    }
+}
+
+void RectTransform::LayoutSubtree() const {
+    Sync();
+    Apply();
+    const Transform& t = transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        for (auto& child : t.GetChild(i).gameObject().GetComponents<RectTransform>()) child->LayoutSubtree();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
@@ -65,6 +105,7 @@ void RectTransform::StretchToParent() {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    ForceUpdateLayout();
     LocalRect r = rect();
     const Transform& t = transform();
     return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
@@ -72,6 +113,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
+    ForceUpdateLayout();
     Vector3 local = transform().InverseTransformPoint({point.x, point.y, 0});
     LocalRect r = rect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;

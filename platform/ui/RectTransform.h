@@ -1,7 +1,9 @@
 // RectTransform: a canvas object's layout rectangle (anchors, pivot, size delta, anchored
-// position) over the object's Transform. The local position stays the one truth of placement, so
-// re-parenting that keeps the world placement keeps the rectangle where it was; sizes follow the
-// parent's rectangle whenever they are read (the layout is never stale).
+// position) over the object's Transform. Sizes follow the parent's rectangle whenever they are
+// read; positions are laid out by the layout pass (each frame, and before any corner or hit test)
+// from the anchored position, so a rectangle anchored to its parent's top stays there when the
+// parent grows. A local position changed from outside (re-parenting that keeps the world place, a
+// tween) is taken over as the new anchored position at the next layout.
 #pragma once
 
 #include <array>
@@ -40,6 +42,18 @@ public:
 
     // The RectTransform of the parent object; none for a root or under a plain object.
     Ref<RectTransform> parentRect() const;
+
+    // Lays out this rectangle and every rectangle over it.
+    void ForceUpdateLayout() const;
+    // Lays out this rectangle and its whole subtree.
+    void LayoutSubtree() const;
+
+private:
+    void Sync() const;
+    void Apply() const;
+    mutable Vector2 anchored_;
+    mutable Vector3 written_;
+    mutable bool hasWritten_ = false;
 };
 
 // The RectTransform of `object`, added when it has none yet.

@@ -48,7 +48,7 @@ public:
 
 class NotificationPopupPresenter : public BasePopupPresenter<NotificationPopupUIView, NotificationPopupModel> {
 public:
-    using Inject = platform::di::Deps<platform::di::SignalBus, foundation::ILogService, foundation::IAudioService>;
+    using Inject = platform::di::Deps<platform::di::SignalBus, foundation::ILogService, platform::di::Optional<foundation::IAudioService>>;
     NotificationPopupPresenter(std::shared_ptr<platform::di::SignalBus> signalBus, std::shared_ptr<foundation::ILogService> logService,
                                std::shared_ptr<foundation::IAudioService> audioManager);
 
