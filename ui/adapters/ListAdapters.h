@@ -197,3 +197,130 @@ private:
 };
 
 } // namespace ui
+
+#include <functional>
+#include <typeindex>
+
+#include "ui/items/ItemPresenters.h"
+
+namespace ui {
+
+// A presenter class as a value: its identity and how the container makes one.
+struct PresenterClass {
+    std::type_index type = typeid(void);
+    std::function<std::shared_ptr<IUIItemPresenter<>>(platform::di::DiContainer&)> create;
+
+    template <class P>
+    static PresenterClass Of() {
+        return {typeid(P), [](platform::di::DiContainer& c) -> std::shared_ptr<IUIItemPresenter<>> { return c.Instantiate<P>(); }};
+    }
+    friend bool operator==(const PresenterClass& a, const PresenterClass& b) { return a.type == b.type; }
+};
+
+// The model of a list whose rows use different templates: the row template it uses, by name, and
+// the item presenter class that serves it.
+class MultiplePrefabsModel {
+public:
+    virtual ~MultiplePrefabsModel() = default;
+    virtual std::string PrefabName() const = 0;
+    virtual PresenterClass PresenterType() const = 0;
+};
+
+struct MultiplePrefabsParams : platform::ui::BaseParams {
+    std::vector<platform::Ref<platform::GameObject>> itemPrefabs;
+    bool prefabControlsDefaultItemSize = true;
+    std::map<std::string, platform::Ref<platform::GameObject>> ItemPrefabs;
+    std::map<std::string, float> ItemSizes;
+
+    void InitIfNeeded() override {
+        for (auto& prefab : itemPrefabs) {
+            auto rt = prefab ? prefab->GetComponent<platform::ui::RectTransform>() : platform::Ref<platform::ui::RectTransform>();
+            if (!rt || rt->size().x <= 0 || rt->size().y <= 0)
+                throw platform::ui::InvalidListOperation("The row template " + (prefab ? prefab->name() : std::string("(none)")) +
+                                                         " needs a width and a height");
+            ItemPrefabs[prefab->name()] = prefab;
+            ItemSizes[prefab->name()] = prefabControlsDefaultItemSize ? rt->size().y : DefaultItemSize;
+        }
+    }
+};
+
+// A list whose rows use different templates and presenter classes per model. A row holder is
+// reused only for a model served by the same presenter class.
+template <class TModel, class TView, class TPresenter>
+class MultiplePrefabsListAdapter : public platform::ui::ListAdapter<MultiplePrefabsParams, platform::ui::BaseItemViewsHolder> {
+public:
+    using DataHelper = platform::ui::SimpleDataHelper<std::shared_ptr<TModel>>;
+    MultiplePrefabsListAdapter() = default;
+    MultiplePrefabsListAdapter(const MultiplePrefabsListAdapter& other) : ListAdapter(other) {}
+
+    platform::Task<> InitItemAdapter(std::vector<std::shared_ptr<TModel>> modelList,
+                                     std::shared_ptr<platform::di::DiContainer> container) {
+        platform::Ref<MultiplePrefabsListAdapter> self(this);
+        container_ = std::move(container);
+        models = NewModels();
+        for (auto& [index, p] : presenters_) p->Dispose();
+        presenters_.clear();
+        auto* adapter = this;
+        auto ready = [adapter] { return adapter->IsInitialized(); };
+        co_await platform::WaitUntil(ready);
+        if (!self) co_return;
+        ResetItems(0, false, false);
+        models->ResetItems(std::move(modelList));
+        for (int i = 0; i < models->Count(); ++i)
+            RequestChangeItemSizeAndUpdateLayout(i, Parameters.ItemSizes.at((*models)[i]->PrefabName()), false, true, false, false);
+    }
+
+    std::shared_ptr<TPresenter> GetPresenterAtIndex(int index) const {
+        auto it = presenters_.find(index);
+        if (it == presenters_.end()) throw std::out_of_range("No item presenter for index " + std::to_string(index));
+        return it->second;
+    }
+
+    std::shared_ptr<DataHelper> models;
+
+protected:
+    void Start() override {
+        models = NewModels();
+        if (!IsInitialized()) Init();
+    }
+    std::unique_ptr<platform::ui::BaseItemViewsHolder> CreateViewsHolder(int itemIndex) override {
+        auto holder = std::make_unique<platform::ui::BaseItemViewsHolder>();
+        auto& prefab = Parameters.ItemPrefabs.at((*models)[itemIndex]->PrefabName());
+        holder->Init(*prefab, &Parameters.Content->transform(), itemIndex, true, true);
+        return holder;
+    }
+    bool IsRecyclable(platform::ui::BaseItemViewsHolder& holder, int index, float) override {
+        if (!models || holder.ItemIndex < 0 || holder.ItemIndex >= models->Count()) return false;
+        return (*models)[holder.ItemIndex]->PresenterType() == (*models)[index]->PresenterType();
+    }
+    void UpdateViewsHolder(platform::ui::BaseItemViewsHolder& holder) override {
+        int i = holder.ItemIndex;
+        if (!models || i < 0 || i >= models->Count() || !container_) return;
+        auto& model = (*models)[i];
+        auto view = holder.root->gameObject().template GetComponentInChildren<TView>(true);
+        auto it = presenters_.find(i);
+        if (it != presenters_.end()) {
+            it->second->SetView(view);
+            it->second->Dispose();
+            it->second->BindData(model);
+            return;
+        }
+        auto presenter = std::dynamic_pointer_cast<TPresenter>(model->PresenterType().create(*container_));
+        if (!presenter) throw std::bad_cast();
+        presenter->SetView(view);
+        presenter->BindData(model);
+        presenters_[i] = std::move(presenter);
+    }
+
+private:
+    std::shared_ptr<DataHelper> NewModels() {
+        auto* adapter = this;
+        return std::make_shared<DataHelper>([adapter](int count, bool endEdge, bool keepVelocity) {
+            adapter->ResetItems(count, endEdge, keepVelocity);
+        });
+    }
+    std::shared_ptr<platform::di::DiContainer> container_;
+    std::map<int, std::shared_ptr<TPresenter>> presenters_;
+};
+
+} // namespace ui

@@ -140,3 +140,80 @@ public:
 };
 
 } // namespace ui
+
+#include "platform/di/MemoryPool.h"
+
+namespace ui {
+
+// The pool a poolable item presenter goes back to when it is disposed.
+class IUIItemPool {
+public:
+    virtual ~IUIItemPool() = default;
+    virtual void DespawnItem(const std::shared_ptr<IUIItemPresenter<>>& item) = 0;
+};
+
+// A container memory pool of item presenters whose spawn hands the presenter its pool.
+template <class TPresenter>
+class UIItemPool : public platform::di::MemoryPool<TPresenter, IUIItemPool*>, public IUIItemPool {
+    using Base = platform::di::MemoryPool<TPresenter, IUIItemPool*>;
+
+public:
+    using Base::Base;
+    std::shared_ptr<TPresenter> Spawn() { return Base::Spawn(this); }
+    void DespawnItem(const std::shared_ptr<IUIItemPresenter<>>& item) override {
+        this->Despawn(std::dynamic_pointer_cast<TPresenter>(item));
+    }
+};
+
+template <class TView, class... TModels>
+class BaseUIItemPoolablePresenter;
+
+// An item presenter that lives in a pool: spawning shows its view, despawning hides it, disposing
+// returns it to its pool (valid only while it is spawned).
+template <class TView>
+class BaseUIItemPoolablePresenter<TView> : public BaseUIItemPresenter<TView>,
+                                           public platform::di::IDisposable,
+                                           public std::enable_shared_from_this<BaseUIItemPoolablePresenter<TView>> {
+public:
+    using BaseUIItemPresenter<TView>::BaseUIItemPresenter;
+
+    virtual void OnDespawned() {
+        pool = nullptr;
+        this->SetActiveView(false);
+    }
+    virtual void OnSpawned(IUIItemPool* spawnedBy) {
+        pool = spawnedBy;
+        this->SetActiveView(true);
+    }
+    void Dispose() override {
+        if (!pool) throw std::logic_error("A pooled item presenter was disposed while it was not spawned");
+        pool->DespawnItem(this->shared_from_this());
+    }
+    IUIItemPool* Pool() const { return pool; }
+
+protected:
+    IUIItemPool* pool = nullptr;
+};
+
+template <class TView, class TModel>
+class BaseUIItemPoolablePresenter<TView, TModel> : public BaseUIItemPoolablePresenter<TView>,
+                                                   public IUIItemPresenter<TView, TModel> {
+public:
+    using BaseUIItemPoolablePresenter<TView>::BaseUIItemPoolablePresenter;
+    using BaseUIItemPresenter<TView>::SetView;
+    platform::Task<> SetView(platform::Ref<platform::Transform> parent) override {
+        return BaseUIItemPresenter<TView>::SetView(std::move(parent));
+    }
+    void SetView(platform::Ref<TView> viewInstance) override { BaseUIItemPresenter<TView>::SetView(std::move(viewInstance)); }
+    void SetActiveView(bool value) override { BaseUIItemPresenter<TView>::SetActiveView(value); }
+    void BindData(const TModel& param) override = 0;
+};
+
+template <class TView, class TModel1, class TModel2>
+class BaseUIItemPoolablePresenter<TView, TModel1, TModel2> : public BaseUIItemPoolablePresenter<TView> {
+public:
+    using BaseUIItemPoolablePresenter<TView>::BaseUIItemPoolablePresenter;
+    virtual void BindData(const TModel1& param1, const TModel2& param2) = 0;
+};
+
+} // namespace ui

@@ -171,6 +171,82 @@ TEST_F(ItemsTest, ExtensionOperationsCreateAndBindPresenters) {
     EXPECT_EQ(hiddenButton->onClick.Count(), 1u);
 }
 
+// ---- pooled presenters and rows of several templates
+
+class PooledRow : public ::ui::BaseUIItemPoolablePresenter<RowView, int> {
+public:
+    using Inject = di::Deps<foundation::IGameAssets>;
+    explicit PooledRow(std::shared_ptr<foundation::IGameAssets> assets) : BaseUIItemPoolablePresenter(std::move(assets)) {}
+    void BindData(const int&) override {}
+};
+
+TEST_F(ItemsTest, PooledPresentersShowWhileSpawnedAndReturnOnDispose) {
+    auto scene = Scene();
+    ::ui::UIItemPool<PooledRow> pool({}, [scene] { return scene->Instantiate<PooledRow>(); });
+    auto row = pool.Spawn();
+    auto view = Instantiate(*AssetSystem::TemplateRoot("RowView"), Manager().CurrentRootScreen().Get()).GetComponent<RowView>();
+    row->SetView(view);
+    EXPECT_EQ(row->Pool(), &pool);
+    row->Dispose();
+    EXPECT_EQ(row->Pool(), nullptr);
+    EXPECT_FALSE(view->gameObject().activeSelf());
+    EXPECT_THROW(row->Dispose(), std::logic_error);
+    EXPECT_EQ(pool.Spawn(), row);
+    EXPECT_TRUE(view->gameObject().activeSelf());
+}
+
+struct KindModel : ::ui::MultiplePrefabsModel {
+    std::string prefab;
+    ::ui::PresenterClass presenter;
+    int value = 0;
+    std::string PrefabName() const override { return prefab; }
+    ::ui::PresenterClass PresenterType() const override { return presenter; }
+};
+class KindPresenter : public ::ui::BaseUIItemPresenter<RowView, std::shared_ptr<KindModel>> {
+public:
+    using Inject = di::Deps<foundation::IGameAssets>;
+    explicit KindPresenter(std::shared_ptr<foundation::IGameAssets> assets) : BaseUIItemPresenter(std::move(assets)) {}
+    int value = -1;
+    void BindData(const std::shared_ptr<KindModel>& m) override { value = m->value; }
+};
+class OtherKindPresenter : public KindPresenter {
+public:
+    using KindPresenter::KindPresenter;
+};
+class KindList : public Cloneable<KindList, ::ui::MultiplePrefabsListAdapter<KindModel, RowView, KindPresenter>> {};
+
+TEST_F(ItemsTest, RowsOfSeveralTemplatesTakeTheirSizesAndReuseHoldersByPresenterClass) {
+    auto& catalog = AssetSystem::Catalog();
+    for (auto [name, height] : {std::pair{"Tall", 300.0f}, std::pair{"Short", 100.0f}})
+        catalog.RegisterTemplate(name, [height](GameObject& root) {
+            platform::ui::EnsureRect(root)->sizeDelta = {600, height};
+            root.AddComponent<RowView>();
+        });
+    auto* show = Manager().CurrentRootScreen().Get();
+    auto& object = GameObject::Create("Kinds", show);
+    object.SetActive(false);
+    platform::ui::EnsureRect(object)->sizeDelta = {600, 500};
+    auto list = object.AddComponent<KindList>();
+    list->Parameters.Content = platform::ui::EnsureRect(GameObject::Create("Content", &object.transform()));
+    list->Parameters.itemPrefabs = {AssetSystem::TemplateRoot("Tall"), AssetSystem::TemplateRoot("Short")};
+    object.SetActive(true);
+    std::vector<std::shared_ptr<KindModel>> models;
+    for (int i = 0; i < 40; ++i) {
+        auto m = std::make_shared<KindModel>();
+        m->prefab = i % 2 ? "Short" : "Tall";
+        m->presenter = i < 20 ? ::ui::PresenterClass::Of<KindPresenter>() : ::ui::PresenterClass::Of<OtherKindPresenter>();
+        m->value = i;
+        models.push_back(m);
+    }
+    Finish(list->InitItemAdapter(models, Scene()));
+    EXPECT_FLOAT_EQ(list->GetItemSize(0), 300);
+    EXPECT_FLOAT_EQ(list->GetItemSize(1), 100);
+    EXPECT_EQ(list->GetPresenterAtIndex(1)->value, 1);
+    list->ScrollTo(30);
+    EXPECT_EQ(list->GetPresenterAtIndex(30)->value, 30);
+    EXPECT_TRUE(std::dynamic_pointer_cast<OtherKindPresenter>(list->GetPresenterAtIndex(30)));
+}
+
 // ---- the notification popup
 
 class FakeAudio : public foundation::IAudioService {
