@@ -229,6 +229,22 @@ TEST_F(ScreenManagerTest, SelfDestroyedViewsAreForgottenAndTheirPresentersCloseQ
     ProjectContext::Container().Signals().Unsubscribe(token);
 }
 
+class DerivedScreen : public ScreenA {
+public:
+    using ScreenA::ScreenA;
+};
+
+TEST(ScreenAttributeTest, ASubclassHasNoAttributeUnlessItCarriesItsOwn) {
+    auto& registry = TypeRegistry::Instance();
+    registry.Register<ScreenA>().Attr(::ui::ScreenInfoAttribute("ScreenA"));
+    registry.Register<DerivedScreen>();
+    ASSERT_TRUE(::ui::OwnAttribute<::ui::ScreenInfoAttribute>(typeid(ScreenA)));
+    EXPECT_FALSE(::ui::OwnAttribute<::ui::ScreenInfoAttribute>(typeid(DerivedScreen)));
+    // A popup attribute is a screen attribute too.
+    registry.Register<Popup>().Attr(::ui::PopupInfoAttribute("Popup"));
+    EXPECT_EQ(::ui::OwnAttribute<::ui::ScreenInfoAttribute>(typeid(Popup))->ScreenAssetPath(), "Popup");
+}
+
 TEST(ScreenHelperTest, TheIdIsTheSceneNameAndTheViewClass) {
     ::ui::SceneDirector::CurrentSceneName = "";
     EXPECT_EQ(::ui::ScreenHelper::GetScreenId<ScreenAView>(), "/ScreenAView");
