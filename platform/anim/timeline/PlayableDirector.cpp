@@ -184,11 +184,13 @@ void PlayableDirector::Stop() {
     if (hadPlayback) stopped.Invoke(*this);
 }
 
-void PlayableDirector::SetGenericBinding(const TrackAsset* track, Ref<Object> value) { bindings_[track] = std::move(value); }
+void PlayableDirector::SetGenericBinding(const TrackAsset* track, Ref<Object> value) {
+    bindings_[track] = Binding{std::move(value), asset_};
+}
 
 Ref<Object> PlayableDirector::GetGenericBinding(const TrackAsset* track) const {
     auto it = bindings_.find(track);
-    return it == bindings_.end() ? Ref<Object>() : it->second;
+    return it == bindings_.end() ? Ref<Object>() : it->second.value;
 }
 
 void PlayableDirector::ClearGenericBinding(const TrackAsset* track) { bindings_.erase(track); }
