@@ -185,15 +185,18 @@ void PlayableDirector::Stop() {
 }
 
 void PlayableDirector::SetGenericBinding(const TrackAsset* track, Ref<Object> value) {
-    bindings_[track] = Binding{std::move(value), asset_};
+    if (track) bindings_[track->id()] = std::move(value);
 }
 
 Ref<Object> PlayableDirector::GetGenericBinding(const TrackAsset* track) const {
-    auto it = bindings_.find(track);
-    return it == bindings_.end() ? Ref<Object>() : it->second.value;
+    if (!track) return {};
+    auto it = bindings_.find(track->id());
+    return it == bindings_.end() ? Ref<Object>() : it->second;
 }
 
-void PlayableDirector::ClearGenericBinding(const TrackAsset* track) { bindings_.erase(track); }
+void PlayableDirector::ClearGenericBinding(const TrackAsset* track) {
+    if (track) bindings_.erase(track->id());
+}
 
 std::string PlayableDirector::ToString() const { return name() + " (platform::timeline::PlayableDirector)"; }
 

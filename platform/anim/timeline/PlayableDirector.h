@@ -89,13 +89,8 @@ private:
     void Guarded(F&& f);
 
     std::shared_ptr<TimelineAsset> asset_;
-    // A binding keeps the asset its track belonged to when it was made, so that track's address
-    // cannot be taken by a track of a later asset and inherit the binding.
-    struct Binding {
-        Ref<Object> value;
-        std::shared_ptr<TimelineAsset> owner;
-    };
-    std::map<const TrackAsset*, Binding> bindings_;
+    // By track id: a track of an asset that has gone may leave its address to a new track.
+    std::map<uint64_t, Ref<Object>> bindings_;
     std::unique_ptr<PlayableGraph> graph_;
     std::vector<TrackNode> tracks_;
     double time_ = 0;
