@@ -53,6 +53,7 @@ TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     // Types registered earlier may list this one among their ancestors.
     for (auto& t : types_)
         if (t.get() != raw && t->casts_.count(raw->id)) Link(*t);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
     return raw;
 }
 
@@ -110,6 +111,23 @@ std::vector<const TypeInfo*> TypeRegistry::ConcreteTypesAssignableTo(std::type_i
     for (auto& t : types_)
         if (!t->isAbstract && t->IsAssignableTo(to)) out.push_back(t.get());
     return out;
+}
+
+void TypeRegistry::RetireConcreteTypesAssignableTo(std::type_index to) {
+    std::lock_guard lock(mutex_);
+    for (auto it = types_.begin(); it != types_.end();) {
+        TypeInfo& t = **it;
+        if (t.isAbstract || t.id == to || !t.IsAssignableTo(to)) {
+            ++it;
+            continue;
+        }
+        // Kept alive: whoever holds the entry may still read it.
+        byId_.erase(t.id);
+        retired_.push_back(std::move(*it));
+        it = types_.erase(it);
+    }
+    for (auto& t : types_) Link(*t);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace platform

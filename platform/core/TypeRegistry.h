@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -132,6 +133,15 @@ public:
 
     bool IsRegistered(std::type_index id) const { return Find(id) != nullptr; }
 
+    // Forgets the concrete types assignable to `to` (`to` itself stays), as if they had never been
+    // registered; registering one again makes a fresh entry. Entries handed out before stay valid.
+    // For tests, whose fixtures register classes of their own that discovery would otherwise find.
+    void RetireConcreteTypesAssignableTo(std::type_index to);
+
+    // Changes whenever a type is newly registered, so what was worked out from the registrations
+    // (a table's record layout) can tell that it may be out of date.
+    uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
 private:
     TypeInfo* Add(std::unique_ptr<TypeInfo> info);
     void Link(TypeInfo& info);
@@ -142,6 +152,8 @@ private:
     mutable std::recursive_mutex mutex_;
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, TypeInfo*> byId_;
+    std::vector<std::unique_ptr<TypeInfo>> retired_;
+    std::atomic<uint64_t> generation_{0};
 };
 
 namespace detail {

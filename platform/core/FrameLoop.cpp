@@ -1,4 +1,4 @@
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +18,15 @@ int FrameLoop::Add(FramePhase phase, std::function<void()> hook) {
     return token;
 }
 
+Subscription FrameLoop::Subscribe(FramePhase phase, std::function<void()> hook) {
+    int token = Add(phase, std::move(hook));
+    // A hook already dropped by Reset is not found; tokens are never reused.
+    std::weak_ptr<FrameLoop*> self = self_;
+    return Subscription([self, token] {
+        if (auto loop = self.lock()) (*loop)->Remove(token);
+    });
+}
+
 int FrameLoop::AddPersistent(FramePhase phase, std::function<void()> hook) {
     int token = nextToken_++;
     hooks_[static_cast<int>(phase)].push_back(Hook{token, std::move(hook), true});
@@ -35,8 +44,16 @@ void FrameLoop::Remove(int token) {
 }
 
 void FrameLoop::Post(std::function<void()> work) {
-    std::lock_guard lock(postMutex_);
-    posted_.push_back(std::move(work));
+    {
+        std::lock_guard lock(postMutex_);
+        posted_.push_back(std::move(work));
+    }
+    postedCv_.notify_all();
+}
+
+bool FrameLoop::WaitForPosted(std::chrono::duration<double> timeout) {
+    std::unique_lock lock(postMutex_);
+    return postedCv_.wait_for(lock, timeout, [this] { return !posted_.empty(); });
 }
 
 void FrameLoop::Drain() {
