@@ -8,7 +8,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "ui/screenflow/SceneDirector.h"

@@ -10,7 +10,7 @@
 #include "platform/context/SceneContext.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/EventSystem.h"

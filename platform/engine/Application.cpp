@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <atomic>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "platform/engine/Resources.h"
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <fstream>
 #include <map>

@@ -5,7 +5,7 @@
 #include "EngineFixture.h"
 #include "platform/anim/tween/Tween.h"
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/ui/Canvas.h"
 
 namespace {

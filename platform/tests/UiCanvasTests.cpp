@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Button.h"

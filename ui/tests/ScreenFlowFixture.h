@@ -18,7 +18,7 @@
 #include "platform/core/Console.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
