@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Layout.h"
 
 namespace platform::ui {
 
@@ -29,10 +30,12 @@ void Canvas::Awake() { FitToScreen(); }
 void Canvas::Update() { FitToScreen(); }
 void Canvas::LateUpdate() {
     if (!isRootCanvas()) return;
+    LayoutRebuilder::RunPass();
     if (auto rt = GetComponent<RectTransform>()) rt->LayoutSubtree();
 }
 
 void Canvas::ForceUpdateCanvases() {
+    LayoutRebuilder::RunPass();
     for (auto& canvas : FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas()) continue;
         canvas->FitToScreen();

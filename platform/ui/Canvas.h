@@ -45,6 +45,16 @@ struct GroupState {
 };
 GroupState GroupStateOf(const GameObject& object);
 
+// How a canvas's units follow the screen; headless, it only keeps its settings.
+class CanvasScaler : public platform::Cloneable<CanvasScaler> {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    Vector2 referenceResolution{800, 600};
+    // 0 follows the width, 1 the height.
+    float matchWidthOrHeight = 0;
+};
+
 // Clips pointer input (and, on a device, drawing) of its subtree to its own rectangle.
 class RectMask2D : public platform::Cloneable<RectMask2D> {};
 

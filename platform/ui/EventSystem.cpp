@@ -118,6 +118,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 position) {
     data.position = data.pressPosition = position;
     data.eligibleForClick = true;
     data.pointerCurrentRaycast = TopmostAt(position);
+    data.pointerEnter = GetEventHandler<IPointerEnterHandler>(data.pointerCurrentRaycast);
+    Execute<IPointerEnterHandler>(data.pointerEnter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     Ref<GameObject> pressed =
         ExecuteHierarchy<IPointerDownHandler>(data.pointerCurrentRaycast, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast);
@@ -171,6 +173,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 position) {
         ExecuteHierarchy<IDropHandler>(data.pointerCurrentRaycast, [&](IDropHandler& h) { h.OnDrop(data); });
         Execute<IEndDragHandler>(data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
+    Ref<GameObject> exited = GetEventHandler<IPointerExitHandler>(data.pointerEnter);
+    Execute<IPointerExitHandler>(exited, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
 }
 
 void EventSystem::Click(Vector2 position, int pointerId) {

@@ -25,6 +25,8 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;
     Ref<GameObject> pointerDrag;
     Ref<GameObject> pointerCurrentRaycast;
+    // The object the pointer is over (touch: entered when it goes down, left when it comes up).
+    Ref<GameObject> pointerEnter;
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;
@@ -44,6 +46,16 @@ class IPointerClickHandler {
 public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 class IBeginDragHandler {
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/Vector.h"
 
 namespace platform::ui {
@@ -22,10 +23,7 @@ private:
     platform::Color color_{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-struct Sprite {
-    std::string name;
-    Vector2 size;
-};
+using Sprite = platform::Sprite;
 
 class Image : public platform::Cloneable<Image, Graphic> {
 public:
