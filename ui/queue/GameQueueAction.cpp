@@ -8,7 +8,7 @@ BaseQueueAction::BaseQueueAction(std::string actionId, std::string location)
     : actionId_(std::move(actionId)), location_(std::move(location)) {}
 
 BaseQueueAction::~BaseQueueAction() {
-    if (delayTimer_) delayTimer_->Dispose();
+    if (delayTimer_) delayTimer_.End();
 }
 
 void BaseQueueAction::Execute() {
@@ -19,7 +19,7 @@ void BaseQueueAction::Execute() {
         // Game time: the wait stops while the time scale is 0.
         delayTimer_ = platform::Observable::Timer(delay_).Subscribe([this](const int64_t&) {
             auto self = Self();
-            delayTimer_.reset();
+            delayTimer_.End();
             Action();
         });
         return;
@@ -42,7 +42,7 @@ void BaseQueueAction::Dispose() {
     OnComplete.Clear();
     if (delayTimer_) {
         auto timer = std::move(delayTimer_);
-        timer->Dispose();
+        timer.End();
     }
     if (pool_) {
         auto self = shared_from_this();

@@ -6,6 +6,7 @@
 //   dropped, back to its pool when it came from one). Completing twice finds no handlers.
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +91,7 @@ private:
     bool isExecuting_ = false;
     platform::Event<const std::shared_ptr<IGameQueueAction>&> OnExecute, OnStart, OnComplete;
     IDespawner<BaseQueueAction>* pool_ = nullptr;
-    std::shared_ptr<platform::IDisposable> delayTimer_;
+    platform::Subscription delayTimer_;
 };
 
 // Plays a timeline when it starts; completes when the timeline stops.

@@ -16,7 +16,7 @@ GameQueueActionServices::GameQueueActionServices(std::shared_ptr<IScreenManager>
 
 GameQueueActionServices::~GameQueueActionServices() {
     *alive_ = false;
-    if (screenSubscription_) screenSubscription_->Dispose();
+    if (screenSubscription_) screenSubscription_.End();
     if (instance == this) instance = nullptr;
 }
 

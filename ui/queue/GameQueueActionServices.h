@@ -6,6 +6,7 @@
 // GameQueueActionContext: what screens call to build actions of the four kinds and queue them.
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,7 +64,7 @@ private:
     std::string curLocation;
     bool isDequeuing = false;
     std::shared_ptr<IScreenManager> screenManager;
-    std::shared_ptr<platform::IDisposable> screenSubscription_;
+    platform::Subscription screenSubscription_;
     // Deferred runs check it, so none reaches services that are gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

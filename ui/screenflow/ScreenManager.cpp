@@ -47,8 +47,6 @@ void ScreenManager::Init(std::shared_ptr<platform::di::SignalBus> signalBusParam
 }
 
 void ScreenManager::Dispose() {
-    if (signalBus)
-        for (auto& token : subscriptions_) signalBus->Unsubscribe(token);
     subscriptions_.clear();
 }
 

@@ -6,6 +6,7 @@
 // the presenter is not cached.
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -92,7 +93,7 @@ private:
     std::shared_ptr<platform::di::SignalBus> signalBus;
     std::shared_ptr<foundation::ILogService> logService;
     std::shared_ptr<foundation::IGameAssets> gameAssets;
-    std::vector<platform::di::SubscriptionToken> subscriptions_;
+    std::vector<platform::Subscription> subscriptions_;
     // Counts clean-ups, so a load can tell that the scene it started in is gone.
     int generation_ = 0;
 };

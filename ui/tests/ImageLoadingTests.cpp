@@ -23,7 +23,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "ui/images/LoadImageHelper.h"

@@ -66,7 +66,7 @@ protected:
         auto token = container.Signals().Subscribe<T>([&] { ++heard; });
         container.Signals().Fire(T{});
         EXPECT_EQ(heard, 1) << platform::QualifiedTypeName<T>();
-        container.Signals().Unsubscribe(token);
+        token.End();
     }
     template <class... Ts>
     static void ExpectSignalsWork(DiContainer& container) {

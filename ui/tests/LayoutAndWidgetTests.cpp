@@ -10,7 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"

@@ -44,7 +44,7 @@ TEST_F(ScreenManagerTest, OpeningMakesTheViewAndPlacesItUnderItsLayer) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"A.BindData"}));
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(Stack(), (std::vector<std::string>{"ScreenA"}));
-    ProjectContext::Container().Signals().Unsubscribe(token);
+    token.End();
 }
 
 TEST_F(ScreenManagerTest, TwoRequestsInOneFrameShareOneLoad) {
@@ -107,7 +107,7 @@ TEST_F(ScreenManagerTest, ClosingThePopupOverAnOpenScreenMakesItCurrentWithoutAS
     EXPECT_EQ(shows, 0);
     EXPECT_EQ(Take(), (std::vector<std::string>{"P.Dispose"}));
     EXPECT_EQ(p->GetViewParent(), Manager().CurrentHiddenRoot());
-    ProjectContext::Container().Signals().Unsubscribe(token);
+    token.End();
 }
 
 TEST_F(ScreenManagerTest, ClosingAScreenOverAHiddenOneReopensIt) {
@@ -226,7 +226,7 @@ TEST_F(ScreenManagerTest, SelfDestroyedViewsAreForgottenAndTheirPresentersCloseQ
     EXPECT_EQ(p->ScreenStatus(), ScreenStatus::Closed);
     EXPECT_EQ(Take(), (std::vector<std::string>{"P.Dispose"}));
     EXPECT_EQ(closes, 0);
-    ProjectContext::Container().Signals().Unsubscribe(token);
+    token.End();
 }
 
 class DerivedScreen : public ScreenA {

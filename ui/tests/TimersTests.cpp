@@ -10,7 +10,7 @@
 #include "foundation/application/ApplicationSignals.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/ui/Text.h"
 #include "ui/timers/AutoCooldownTimer.h"
 #include "ui/timers/FormatNumberHelper.h"

@@ -101,7 +101,7 @@ TEST_F(ScreenFlowTest, APopupReportsShowBeforeShowedAndHiddenBeforeClose) {
     LoadMain();
     std::vector<std::string> order;
     auto& bus = ProjectContext::Container().Signals();
-    std::vector<di::SubscriptionToken> tokens{
+    platform::Subscription tokens[4]{
         bus.Subscribe<::ui::ScreenShowSignal>([&] { order.push_back("show"); }),
         bus.Subscribe<::ui::PopupShowedSignal>([&] { order.push_back("showed"); }),
         bus.Subscribe<::ui::PopupHiddenSignal>([&] { order.push_back("hidden"); }),
@@ -116,7 +116,7 @@ TEST_F(ScreenFlowTest, APopupReportsShowBeforeShowedAndHiddenBeforeClose) {
     p->HideView();
     EXPECT_EQ(Take(), (std::vector<std::string>{"P.Dispose"}));
     EXPECT_EQ(p->ScreenStatus(), ScreenStatus::Hide);
-    for (auto& t : tokens) bus.Unsubscribe(t);
+    for (auto& t : tokens) t.End();
 }
 
 TEST_F(ScreenFlowTest, AManuallyRegisteredScreenFindsItsViewInTheScene) {
@@ -176,7 +176,7 @@ protected:
         director = ProjectContext::Container().Resolve<::ui::SceneDirector>();
     }
     void TearDown() override {
-        for (auto& t : tokens) ProjectContext::Container().Signals().Unsubscribe(t);
+        tokens.clear();
         director.reset();
         ScreenFlowTest::TearDown();
     }
@@ -186,7 +186,7 @@ protected:
         return out;
     }
     std::vector<std::string> signals;
-    std::vector<di::SubscriptionToken> tokens;
+    std::vector<platform::Subscription> tokens;
     std::shared_ptr<::ui::SceneDirector> director;
 };
 

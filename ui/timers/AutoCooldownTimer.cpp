@@ -15,8 +15,8 @@ AutoCooldownTimer::AutoCooldownTimer(std::shared_ptr<platform::di::SignalBus> si
 }
 
 AutoCooldownTimer::~AutoCooldownTimer() {
-    if (observableTimer) observableTimer->Dispose();
-    if (focusSubscription_ && signalBus) signalBus->Unsubscribe(focusSubscription_);
+    if (observableTimer) observableTimer.End();
+    focusSubscription_.End();
 }
 
 int64_t AutoCooldownTimer::GetCycleByTime(int64_t time) const {
@@ -37,7 +37,7 @@ AutoCooldownTimer& AutoCooldownTimer::CountDown(int64_t cooldownTime, std::funct
 }
 
 void AutoCooldownTimer::StartRun(int64_t cycle) {
-    if (observableTimer) observableTimer->Dispose();
+    if (observableTimer) observableTimer.End();
     // The destructor ends the subscription, so the callback never outlives the timer.
     observableTimer = platform::Observable::Interval(static_cast<double>(cycle)).Subscribe([this, cycle](const int64_t&) {
         OnTick(cycle);
@@ -82,8 +82,8 @@ void AutoCooldownTimer::Dispose() {
     onComplete = nullptr;
     if (observableTimer) {
         auto timer = std::move(observableTimer);
-        observableTimer.reset();
-        timer->Dispose();
+        observableTimer.End();
+        timer.End();
     }
     if (pool) {
         auto self = shared_from_this();
@@ -100,8 +100,8 @@ void AutoCooldownTimer::OnSpawned(IDespawner<AutoCooldownTimer>* poolParam) {
 
 void AutoCooldownTimer::OnDespawned() {
     pool = nullptr;
-    if (focusSubscription_ && signalBus) signalBus->Unsubscribe(focusSubscription_);
-    focusSubscription_ = {};
+    focusSubscription_.End();
+
 }
 
 } // namespace ui

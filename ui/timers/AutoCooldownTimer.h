@@ -4,6 +4,7 @@
 // up with the time the application spent in the background; a timer made without a pool does not.
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,12 +55,12 @@ private:
     void End();
 
     int64_t currentCooldownTime = 0;
-    std::shared_ptr<platform::IDisposable> observableTimer;
+    platform::Subscription observableTimer;
     std::function<void(int64_t)> onEveryCycle;
     std::function<void()> onComplete;
     std::shared_ptr<platform::di::SignalBus> signalBus;
     IDespawner<AutoCooldownTimer>* pool = nullptr;
-    platform::di::SubscriptionToken focusSubscription_;
+    platform::Subscription focusSubscription_;
 };
 
 } // namespace ui

@@ -104,8 +104,8 @@ void RotateUIFollowOrientation::Start() {
 }
 
 void RotateUIFollowOrientation::OnDestroy() {
-    if (orientationSubscription_) orientationSubscription_->Dispose();
-    orientationSubscription_.reset();
+    if (orientationSubscription_) orientationSubscription_.End();
+    orientationSubscription_.End();
 }
 
 float RotateUIFollowOrientation::AngleFor(platform::DeviceOrientation orientation) {

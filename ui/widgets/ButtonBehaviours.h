@@ -8,6 +8,7 @@
 //   ScaleScreenRatio           a canvas scaler matching width or height by the screen's aspect
 #pragma once
 
+#include "platform/core/Subscription.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::shared_ptr<platform::IDisposable> orientationSubscription_;
+    platform::Subscription orientationSubscription_;
 };
 
 class CameraStacker : public platform::Cloneable<CameraStacker> {
