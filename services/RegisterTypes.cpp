@@ -1,9 +1,11 @@
 #include "services/RegisterTypes.h"
 
+#include "services/purchase/RegisterPurchaseTypes.h"
+
 namespace services {
 
 void RegisterTypes(platform::TypeRegistry& registry) {
-    (void)registry;
+    RegisterPurchaseTypes(registry);
 }
 
 } // namespace services
