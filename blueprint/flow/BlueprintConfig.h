@@ -24,6 +24,11 @@ public:
     std::string fetchBlueprintUri = DefaultFetchBlueprintUri;
     std::string resourceBlueprintPath = "BlueprintData/";
     std::string blueprintFileType = ".csv";
+    // Limits of the two remote steps (the info document, the archive download); a step that runs
+    // out fails like any other remote failure, so the packaged tables serve. Whoever waits for a
+    // whole load waits at least RemoteTimeoutSeconds() for them.
+    double fetchTimeoutSeconds = 30;
+    double downloadTimeoutSeconds = 300;
     // The application's persistent data folder; taken when the asset is enabled, never from the asset.
     std::string persistentDataPath;
 
@@ -36,10 +41,12 @@ public:
     virtual std::string BlueprintZipFilepath() const;
     const std::string& ResourceBlueprintPath() const { return resourceBlueprintPath; }
     const std::string& BlueprintFileType() const { return blueprintFileType; }
+    // How long the remote steps of one load may take together; 0 in resource mode.
+    double RemoteTimeoutSeconds() const { return isResourceMode ? 0 : fetchTimeoutSeconds + downloadTimeoutSeconds; }
 
     BOOST_DESCRIBE_CLASS(BlueprintConfig, (foundation::IGameConfig),
                          (currentBlueprintVersion, isResourceMode, fetchBlueprintUri, resourceBlueprintPath,
-                          blueprintFileType),
+                          blueprintFileType, fetchTimeoutSeconds, downloadTimeoutSeconds),
                          (), ())
 };
 

@@ -17,7 +17,7 @@ platform::Task<> BlueprintDownloader::DownloadBlueprintAsync(std::optional<std::
         throw error;
     }
     platform::net::HttpResult result =
-        co_await platform::net::HttpClient::Download(*blueprintDownloadUrl, filePath, std::move(onDownloadProgress));
+        co_await platform::net::HttpClient::Download(*blueprintDownloadUrl, filePath, std::move(onDownloadProgress), timeoutSeconds);
     if (!result.IsSuccess())
         throw BlueprintRequestException("Download of blueprint archive from " + *blueprintDownloadUrl +
                                         " failed: " + result.Error);

@@ -10,6 +10,7 @@
 #include "foundation/log/ILogService.h"
 #include "platform/async/Task.h"
 #include "platform/di/Deps.h"
+#include "platform/net/HttpClient.h"
 
 namespace blueprint {
 
@@ -27,6 +28,8 @@ public:
                                                     std::function<void(int64_t, int64_t)> onDownloadProgress);
 
     std::shared_ptr<foundation::ILogService> logService;
+    // Bounds the whole transfer; the manager sets it from the configuration.
+    double timeoutSeconds = platform::net::HttpClient::DefaultDownloadTimeoutSeconds;
 };
 
 } // namespace blueprint

@@ -99,6 +99,10 @@ platform::Task<> BlueprintReaderManager::LoadBlueprint() {
 }
 
 platform::Task<BlueprintReaderManager::SharedRaw> BlueprintReaderManager::LoadRemoteBlueprint() {
+    // The configured limits bound the remote steps, so a stalled server ends in the fallback below
+    // before anyone waiting for the load gives up on it.
+    if (fetchBlueprintInfo) fetchBlueprintInfo->timeoutSeconds = blueprintConfig->fetchTimeoutSeconds;
+    if (blueprintDownloader) blueprintDownloader->timeoutSeconds = blueprintConfig->downloadTimeoutSeconds;
     std::shared_ptr<BlueprintInfoData> info = co_await fetchBlueprintInfo->GetBlueprintInfo(blueprintConfig->FetchBlueprintUri());
     if (!info) {
         logService->Warning(std::string(Prefix) + "No blueprint info at " + blueprintConfig->FetchBlueprintUri());

@@ -52,7 +52,7 @@ platform::Task<std::shared_ptr<BlueprintInfoData>> FetchBlueprintInfo::GetBluepr
     try {
         std::string problem = platform::net::HttpClient::CheckUrl(fetchUri);
         if (!problem.empty()) throw BlueprintRequestException("Cannot fetch blueprint info from " + fetchUri + ": " + problem);
-        platform::net::HttpResult response = co_await platform::net::HttpClient::Get(fetchUri);
+        platform::net::HttpResult response = co_await platform::net::HttpClient::Get(fetchUri, timeoutSeconds);
         if (!response.IsSuccess())
             throw BlueprintRequestException("Cannot fetch blueprint info from " + fetchUri + ": " + response.Error);
         co_return ParseBlueprintInfo(response.Body);

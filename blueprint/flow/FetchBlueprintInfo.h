@@ -10,6 +10,7 @@
 #include "foundation/userdata/IHandleUserDataServices.h"
 #include "platform/async/Task.h"
 #include "platform/di/Deps.h"
+#include "platform/net/HttpClient.h"
 
 namespace blueprint {
 
@@ -26,6 +27,9 @@ public:
     // The record of a document body: none for an empty body, the literal null or a missing
     // data.blueprint; throws BlueprintRequestException for text that is not such a document.
     static std::shared_ptr<BlueprintInfoData> ParseBlueprintInfo(std::string_view body);
+
+    // Bounds the whole GET; the manager sets it from the configuration.
+    double timeoutSeconds = platform::net::HttpClient::DefaultGetTimeoutSeconds;
 
 private:
     std::shared_ptr<foundation::IHandleUserDataServices> handleUserDataServices;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -334,6 +335,63 @@ TEST_F(UserDataTest, UnreadableTextIsKeptOnceAndEarlierKeptTextsSurvive) {
     EXPECT_EQ(PlayerPrefs::GetString("LD-Progress.unreadable.1"), "second broken");
 }
 
+// A value of another kind than text is no record either; it is kept aside with its kind, and the
+// fresh record saved later does not take its place.
+TEST_F(UserDataTest, AStoredValueThatIsNotTextIsKeptAsideWithItsKind) {
+    using Kind = PlayerPrefs::ValueKind;
+    struct Case {
+        const char* name;
+        void (*store)();
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"integer", [] { PlayerPrefs::SetInt("LD-Progress", 7); }, Kind::Int},
+        {"real", [] { PlayerPrefs::SetFloat("LD-Progress", 0.5f); }, Kind::Float},
+        {"blob",
+         [] {
+             // Only other code writes blobs: straight into the file.
+             PlayerPrefs::Save();
+             auto file = PlayerPrefs::Path();
+             PlayerPrefs::Close();
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "INSERT INTO prefs VALUES ('LD-Progress', x'7b7d')", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             PlayerPrefs::Open(file);
+         },
+         Kind::Blob},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        c.store();
+        PlayerPrefs::SetString("LD-Progress.unreadable", "kept by an earlier run");
+        PlayerPrefs::Save();
+        Restart();
+        udt::Progress::inits = 0;
+        console.Clear();
+
+        auto p = Get(store->Load<udt::Progress>());
+        ASSERT_TRUE(p) << "a fresh record stands in";
+        EXPECT_EQ(udt::Progress::inits, 1);
+        auto errors = console.Texts(platform::LogType::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Failed to load data LD-Progress", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("LD-Progress.unreadable.1"), std::string::npos) << errors[0];
+
+        Get(store->SaveAll());
+        Restart();
+        EXPECT_EQ(PlayerPrefs::GetString("LD-Progress"), R"({"lastReward":null,"level":1,"stars":[]})");
+        EXPECT_EQ(PlayerPrefs::GetString("LD-Progress.unreadable"), "kept by an earlier run");
+        EXPECT_EQ(PlayerPrefs::KindOf("LD-Progress.unreadable.1"), c.kind);
+        if (c.kind == Kind::Int) {
+            EXPECT_EQ(PlayerPrefs::GetInt("LD-Progress.unreadable.1"), 7);
+        } else if (c.kind == Kind::Float) {
+            EXPECT_EQ(PlayerPrefs::GetFloat("LD-Progress.unreadable.1"), 0.5f);
+        }
+    }
+}
+
 TEST_F(UserDataTest, BadArgumentsFailTheTaskAndTouchNothing) {
     auto fails = [](const auto& task) {
         ASSERT_TRUE(task.IsFaulted());
@@ -358,10 +416,11 @@ TEST_F(UserDataTest, AFailedWriteFailsTheSaveTask) {
     auto all = store->SaveAll();
     ASSERT_TRUE(all.IsFaulted());
     EXPECT_THROW(all.Result(), std::runtime_error);
-    EXPECT_FALSE(console.Contains(Green("Saved all data")));
+    EXPECT_TRUE(console.Texts().empty()) << "nothing is reported saved: " << console.Texts().front();
 
     auto forced = store->Save(std::make_shared<udt::Sound>(), true);
     ASSERT_TRUE(forced.IsFaulted());
+    EXPECT_TRUE(console.Texts().empty());
 }
 
 TEST_F(UserDataTest, TheCacheIsReachableByNameForRebindingEntries) {

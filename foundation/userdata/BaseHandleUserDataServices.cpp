@@ -49,10 +49,15 @@ std::shared_ptr<ILocalData> BaseHandleUserDataServices::Create(const platform::T
     return record;
 }
 
+std::string BaseHandleUserDataServices::UnreadableKey(const std::string& key, int n) {
+    std::string side = key + std::string(UnreadableSuffix);
+    if (n > 0) side += "." + std::to_string(n);
+    return side;
+}
+
 platform::Task<> BaseHandleUserDataServices::KeepUnreadable(const std::string& key, const std::string& text) {
     for (int n = 0;; ++n) {
-        std::string side = key + std::string(UnreadableSuffix);
-        if (n > 0) side += "." + std::to_string(n);
+        std::string side = UnreadableKey(key, n);
         // Containers are filled by push_back: GCC 12 rejects braced lists inside coroutines.
         std::vector<std::string> keys;
         keys.push_back(side);
@@ -154,11 +159,18 @@ platform::Task<> BaseHandleUserDataServices::Save(const platform::TypeInfo* type
 platform::Task<> BaseHandleUserDataServices::SaveAll() {
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(userDataCache.size());
+    // Every cached record is serialised again: records are shared instances changed in place
+    // without any notice, so only their text tells whether they changed. The store itself
+    // writes nothing for a key whose text is unchanged.
+    std::vector<std::string> keys;
+    keys.reserve(userDataCache.size());
     for (const auto& [key, record] : userDataCache) {
-        logService->LogWithColor("Saved " + key, kGreen);
+        keys.push_back(key);
         values.emplace_back(key, Serialize(record));
     }
     co_await SaveJsons(std::move(values));
+    // Only a write that went through is reported as saved.
+    for (const auto& key : keys) logService->LogWithColor("Saved " + key, kGreen);
     logService->LogWithColor("Saved all data", kGreen);
 }
 

@@ -55,12 +55,17 @@ protected:
     // One text per key, in the same order; empty where nothing is stored.
     virtual platform::Task<std::vector<std::string>> LoadJsons(std::vector<std::string> keys) = 0;
 
+    // The n-th side key for a stored value of `key` that does not read back as its record:
+    // key + UnreadableSuffix, then + ".n" for n > 0.
+    static std::string UnreadableKey(const std::string& key, int n);
+    // Keeps `text` under the first side key that is free or already keeps that same text.
+    virtual platform::Task<> KeepUnreadable(const std::string& key, const std::string& text);
+
     std::shared_ptr<ILogService> logService;
 
 private:
     platform::Task<std::shared_ptr<ILocalData>> Resolve(const platform::TypeInfo* type, const std::string& key,
                                                         const std::string& text);
-    platform::Task<> KeepUnreadable(const std::string& key, const std::string& text);
     std::shared_ptr<ILocalData> Create(const platform::TypeInfo* type);
 
     UserDataCache userDataCache;

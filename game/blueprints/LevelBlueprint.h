@@ -60,6 +60,11 @@ class LevelBlueprint : public blueprint::GenericBlueprintReaderByRow<std::string
     using Base = blueprint::GenericBlueprintReaderByRow<std::string, LevelRecord>;
 
 public:
+    // Reads the rows, then rejects every level whose BeatTime is not a positive, finite number of
+    // seconds (such a beat never restarts a second character): those levels are left out and the
+    // read fails naming each of them and the column; the other levels stay.
+    platform::Task<void> DeserializeFromCsv(std::string_view rawCsv) override;
+
     // Every level in row order, as a new list.
     std::vector<LevelRecord> GetLevels() const;
 

@@ -1,6 +1,9 @@
 #include "game/project/HeadlessProject.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,6 +26,7 @@
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
 #include "platform/context/EngineProviders.h"
+#include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -74,20 +78,27 @@ std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
     return project;
 }
 
-void LoadDesignTables(platform::di::DiContainer& project, int maxFrames) {
+void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds) {
     auto manager = project.Resolve<blueprint::BlueprintReaderManager>();
+    // The remote steps end (and fall back to the packaged tables) within their own limits, so the
+    // wait allows for them in full and gives up only when the reading itself hangs.
+    double limit = project.Resolve<blueprint::BlueprintConfig>()->RemoteTimeoutSeconds() + readingSeconds;
+    double deadline = platform::Time::realtimeSinceStartup() + limit;
     auto& loop = platform::FrameLoop::Main();
     platform::Task<> load;
+    bool timedOut = false;
     loop.Post([&] { load = manager->LoadBlueprint(); });
-    bool done = loop.RunUntil(
+    loop.RunUntil(
         [&] {
             if (load.IsCompleted()) return true;
+            if (platform::Time::realtimeSinceStartup() > deadline) return timedOut = true;
             // The tables are read on thread-pool threads; a frame without them done gives them time.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return false;
         },
-        maxFrames);
-    if (!done) throw std::runtime_error("Loading the design tables did not finish");
+        std::numeric_limits<int>::max());
+    if (timedOut)
+        throw std::runtime_error(fmt::format("Loading the design tables did not finish within {:g} s", limit));
     load.Result();
     RequireRead<CharacterBlueprint>(project);
     RequireRead<LevelBlueprint>(project);

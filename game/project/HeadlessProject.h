@@ -15,8 +15,9 @@ namespace game {
 std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject();
 
 // Reads every design table through the blueprint flow, running frames while its table tasks wait
-// for the main thread. Throws std::runtime_error when the load does not end within `maxFrames`,
-// or naming the table that came out empty (the flow itself only warns about a missing table).
-void LoadDesignTables(platform::di::DiContainer& project, int maxFrames = 60 * 60);
+// for the main thread. Throws std::runtime_error when the load does not end within the remote
+// steps' limits (BlueprintConfig) plus `readingSeconds` of real time, or naming the table that
+// came out empty (the flow itself only warns about a missing table).
+void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds = 120);
 
 } // namespace game

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
+#include "blueprint/flow/BlueprintConfig.h"
 #include "blueprint/flow/BlueprintSignals.h"
 #include "features/RegisterTypes.h"
 #include "foundation/RegisterTypes.h"
@@ -164,6 +169,87 @@ TEST_F(HeadlessProjectTest, TheGameAudioServiceServesTheContractAndTheKitService
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), "Drum-Beat");
     foundation::SoundManager::RunOnRuntimeInitialized();
+}
+
+// A server that accepts and then never answers: the remote steps give up within their limits and
+// the packaged tables serve, instead of the whole load being given up on.
+TEST_F(HeadlessProjectTest, AStalledTableServerFallsBackToThePackagedTables) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    httplib::Server server;
+    auto stall = [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+        res.set_content("", "text/plain");
+    };
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::string base = "http://127.0.0.1:" + std::to_string(port);
+    server.Get("/stalled/info", stall);
+    server.Get("/archive/info", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"data":{"blueprint":{"Version":"1","Hash":"00","Url":")" + base + R"(/stalled.zip"}}})",
+                        "application/json");
+    });
+    server.Get("/stalled.zip", stall);
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    for (const char* info : {"/stalled/info", "/archive/info"}) {
+        SCOPED_TRACE(info);
+        TearDown();
+        SetUp();
+        UseResourcesWith({"Character", "Level"});
+        project = game::CreateHeadlessProject();
+        auto config = project->Resolve<blueprint::BlueprintConfig>();
+        config->isResourceMode = false;
+        config->persistentDataPath = dir.string();
+        config->fetchBlueprintUri = base + info;
+        config->fetchTimeoutSeconds = 0.3;
+        config->downloadTimeoutSeconds = 0.3;
+        platform::ConsoleCapture console;
+        // A reading allowance far below the server's stall: only the remote limits can end it.
+        ASSERT_NO_THROW(game::LoadDesignTables(*project, 5));
+        EXPECT_TRUE(console.Contains("[BlueprintReader] Unable to get the remote blueprint, continue load from resource"));
+        EXPECT_FALSE(project->Resolve<game::LevelBlueprint>()->empty());
+        EXPECT_FALSE(project->Resolve<game::CharacterBlueprint>()->empty());
+    }
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    server.stop();
+    serving.join();
+}
+
+// A beat that is not a positive number of seconds never restarts a second character: the table
+// rejects that level by name and column, and keeps the others.
+TEST_F(HeadlessProjectTest, ALevelWithoutAPositiveBeatTimeIsRejected) {
+    std::ifstream in(std::filesystem::path(GROOVLIN_CONTENT_DIR) / "Resources/BlueprintData/Level.csv");
+    std::string header, first, second;
+    ASSERT_TRUE(std::getline(in, header) && std::getline(in, first) && std::getline(in, second));
+    const std::string beat = ",4.0,";
+    ASSERT_NE(second.find(beat), std::string::npos);
+    std::string id = second.substr(0, second.find(','));
+    for (const char* bad : {"0", "-1.5", "NaN", "Infinity"}) {
+        SCOPED_TRACE(bad);
+        std::string row = second;
+        row.replace(row.find(beat), beat.size(), std::string(",") + bad + ",");
+        game::LevelBlueprint levels;
+        auto read = levels.DeserializeFromCsv(header + "\n" + first + "\n" + row + "\n");
+        ASSERT_TRUE(read.IsFaulted());
+        try {
+            read.Result();
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("level " + id), std::string::npos) << what;
+            EXPECT_NE(what.find("BeatTime"), std::string::npos) << what;
+        }
+        ASSERT_EQ(levels.size(), 1u) << "the level with a good beat stays";
+        EXPECT_EQ(levels.count(id), 0u);
+        EXPECT_EQ(levels.begin()->second.BeatTime, 4.0f);
+        EXPECT_FALSE(levels.begin()->second.SoundTrackLogicMode.empty()) << "whole, not moved from";
+    }
 }
 
 TEST_F(HeadlessProjectTest, NeedsTheOpenPreferenceStore) {

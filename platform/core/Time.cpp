@@ -50,6 +50,11 @@ int64_t Time::frameCount() { return T().frames; }
 double Time::timeAsDouble() { return T().time; }
 double Time::unscaledTimeAsDouble() { return T().unscaledTime; }
 
+double Time::realtimeSinceStartup() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Time::BeginFrame(double unscaledStep) {
     auto& t = T();
     t.unscaledDelta = unscaledStep;

@@ -21,6 +21,9 @@ public:
     // Double-precision game time, for long runs that must not drift.
     static double timeAsDouble();
     static double unscaledTimeAsDouble();
+    // Seconds of real time since the process started, from the OS's steady clock whatever the
+    // frames do: for bounding waits on work outside the frame loop (threads, the network).
+    static double realtimeSinceStartup();
 
     // Control side: the frame loop calls BeginFrame with the unscaled step of the frame.
     static void BeginFrame(double unscaledStep);

@@ -1,7 +1,7 @@
 // The engine's key-value preference store: text, integer and float values by key, kept in one
 // SQLite database file. Values are held in memory and reach the file only on Save(), which
-// commits every change made since the previous Save() in one transaction, so a process that dies
-// at any moment leaves either the old or the new set of values on disk.
+// commits every change made since the previous Save() in one transaction that is on disk (synced)
+// when Save() returns, so neither a killed process nor a power cut leaves a torn set of values.
 #pragma once
 
 #include <filesystem>
@@ -14,10 +14,19 @@ class PlayerPrefs {
 public:
     // Name of the database file inside the persistent data folder.
     static constexpr std::string_view FileName = "PlayerPrefs.sqlite";
+    // A damaged database file is moved aside under its own name + this + a UTC time stamp.
+    static constexpr std::string_view DamagedSuffix = ".damaged-";
+
+    // What a key holds. Blob values are never written by this store; a file written by other code
+    // may hold them, and they are kept as they are.
+    enum class ValueKind { None, String, Int, Float, Blob };
 
     // Opens (or creates) the database file and replaces the values in memory with its contents;
-    // changes not yet saved to a previously open store are dropped. Throws std::runtime_error
-    // when the file cannot be opened or is not a preference database.
+    // changes not yet saved to a previously open store are dropped. A file that is damaged (not a
+    // database, truncated, failing its integrity check) is moved aside unchanged, together with its
+    // journal files, under DamagedSuffix; an error entry on the console names both files, and a
+    // fresh store is opened in its place. Throws std::runtime_error when the file cannot be opened
+    // or holds a database whose preference table has another shape.
     static void Open(const std::filesystem::path& file);
     // Opens FileName inside `folder`, creating the folder when it is missing.
     static void SetDataFolder(const std::filesystem::path& folder);
@@ -38,11 +47,15 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
 
     static bool HasKey(std::string_view key);
+    static ValueKind KindOf(std::string_view key);
+    // Moves the value of `from`, of whatever kind and exactly as stored, to `to` (replacing what
+    // `to` held); false when `from` holds nothing.
+    static bool MoveKey(std::string_view from, std::string_view to);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Writes every change since the last Save() in one transaction. Throws std::runtime_error
-    // (and keeps the changes pending) when the store is closed or the write fails.
+    // Writes every change since the last Save() in one durable transaction. Throws
+    // std::runtime_error (and keeps the changes pending) when the store is closed or the write fails.
     static void Save();
 };
 

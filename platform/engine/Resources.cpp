@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/TextDecoding.h"
 #include "platform/engine/SceneSystem.h"
 
 namespace platform {
@@ -57,7 +58,8 @@ std::optional<std::string> Resources::ReadText(std::string_view path, const std:
         if (!in) continue;
         std::ostringstream text;
         text << in.rdbuf();
-        return text.str();
+        // The same reading of a byte-order mark as for archive entries.
+        return DecodeText(std::move(text).str());
     }
     return std::nullopt;
 }

@@ -99,6 +99,15 @@ TEST_F(EngineResources, TextAssetsTakeTheFirstEndingThatExists) {
     EXPECT_EQ(Resources::LoadText("Tables/None"), nullptr);
 }
 
+// A packaged table saved with a byte-order mark reads as the same text as one without, as archive
+// entries do: the mark would otherwise glue itself to the first column's name.
+TEST_F(EngineResources, AByteOrderMarkIsNotPartOfATextAsset) {
+    Write("Tables/Utf8Mark.csv", "\xEF\xBB\xBFLevel,Title\n1,a\n");
+    Write("Tables/Utf16Mark.csv", std::string("\xFF\xFEL\0v\0", 6));
+    EXPECT_EQ(Resources::LoadText("Tables/Utf8Mark")->text, "Level,Title\n1,a\n");
+    EXPECT_EQ(Resources::LoadText("Tables/Utf16Mark")->text, "Lv");
+}
+
 TEST_F(EngineResources, PathsCannotLeaveTheResourceFolder) {
     ConsoleCapture console;
     EXPECT_EQ(Resources::Load<GameConfig>("../Secret"), nullptr);

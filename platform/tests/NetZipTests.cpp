@@ -168,3 +168,45 @@ TEST_F(NetZip, BrokenArchivesAreErrors) {
     ASSERT_EQ(zip.Entries().size(), 1u);
     EXPECT_THROW(zip.ReadText(0), ZipError);
 }
+
+// An entry is refused once it passes the read's limit, whether its size is declared so or it only
+// turns out so while inflating; a small archive of highly compressible data shows both.
+TEST_F(NetZip, OversizedEntriesAreRefusedAndReadingStaysBounded) {
+    constexpr uint64_t limit = 1 << 20;
+    const std::string zeros(4 * limit, '\0');
+    std::string bomb = Bytes(Build("bomb.zip", {{"Huge.csv", zeros}, {"Small.csv", std::string(limit, 'x')}}));
+    ASSERT_LT(bomb.size(), limit / 16) << "the archive itself is small";
+
+    // Rewrites the first entry's uncompressed size in its local header and its directory record.
+    auto declare = [&](uint32_t size) {
+        std::string patched = bomb;
+        auto put = [&](size_t at) {
+            for (int i = 0; i < 4; ++i) patched[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        };
+        put(22);
+        put(patched.find(std::string("PK\x01\x02", 4)) + 24);
+        return patched;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"declared as it is", bomb},
+        {"declared far larger", declare(0xFFFFFF00u)},
+        {"declared small", declare(100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipReader zip(Write("case.zip", c.bytes));
+        EXPECT_THROW(zip.ReadText(0, limit), ZipError);
+        EXPECT_THROW(zip.ReadBytes("Huge.csv", limit), ZipError);
+        EXPECT_EQ(zip.ReadText(1, limit).size(), limit) << "an entry at the limit reads whole";
+    }
+    try {
+        ZipReader(Write("case.zip", bomb)).ReadText(0, limit);
+    } catch (const ZipError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(limit, ZipReader::DefaultMaxEntryBytes);
+}
