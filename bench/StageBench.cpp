@@ -1,7 +1,13 @@
 // One frame of a stage with eight singing characters: the sound-track manager's tick, the slot
-// figures' animation updates and the mix of eight looping clips.
+// figures' animation updates and the mix of eight looping clips (also streamed to a WAV file).
+// Each reports the heap allocations a steady-state frame makes, and apart from those the frames in
+// which the manager restarts the tracks on the beat (every few seconds: the restarts start sound
+// tasks).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +31,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 
-static void BM_StageFrameWithEightSingers(benchmark::State& st) {
+#include "AllocationCounter.h"
+
+static void StageFrame(benchmark::State& st, bool recordWav) {
     platform::Engine::Reset();
     platform::AudioMixer::Main().Reset();
     auto& registry = platform::TypeRegistry::Instance();
@@ -60,13 +68,42 @@ static void BM_StageFrameWithEightSingers(benchmark::State& st) {
     }
     auto& loop = platform::FrameLoop::Main();
     loop.SetFixedStep(1.0 / 60.0);
-    loop.RunFrames(300);  // every group has started
-    for (auto _ : st) loop.RunFrame();
+    auto wavPath = std::filesystem::temp_directory_path() / ("groovlin-stage-bench-" + std::to_string(::getpid()) + ".wav");
+    if (recordWav) platform::AudioMixer::Main().OpenWavOutput(wavPath.string());
+    loop.RunFrames(900);  // every group has started, every animation has looped
+    bool restarted = false;
+    manager->SetOnSoundTrackPlay([&restarted](const game::SoundSourceRef&) { restarted = true; });
+    uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
+    for (auto _ : st) {
+        restarted = false;
+        auto before = groovlin::bench::Allocations();
+        loop.RunFrame();
+        auto after = groovlin::bench::Allocations();
+        if (restarted) {
+            ++restartFrames;
+            restartAllocs += after.count - before.count;
+        } else {
+            ++steadyFrames;
+            steadyAllocs += after.count - before.count;
+            steadyBytes += after.bytes - before.bytes;
+        }
+    }
+    auto perFrame = [](uint64_t total, uint64_t frames) { return frames ? static_cast<double>(total) / frames : 0.0; };
+    st.counters["allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
+    st.counters["alloc_bytes_per_frame"] = perFrame(steadyBytes, steadyFrames);
+    st.counters["allocs_per_restart_frame"] = perFrame(restartAllocs, restartFrames);
     st.SetLabel("time per frame at 60 frames per second");
+    if (recordWav) {
+        platform::AudioMixer::Main().CloseWavOutput();
+        std::filesystem::remove(wavPath);
+    }
     manager->Dispose();
     state->ISoundTrackManager.reset();
     project->Dispose();
     platform::PlayerPrefs::Close();
     platform::Engine::Reset();
 }
+static void BM_StageFrameWithEightSingers(benchmark::State& st) { StageFrame(st, false); }
+static void BM_StageFrameWithEightSingersRecordingWav(benchmark::State& st) { StageFrame(st, true); }
 BENCHMARK(BM_StageFrameWithEightSingers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageFrameWithEightSingersRecordingWav)->Unit(benchmark::kMicrosecond);

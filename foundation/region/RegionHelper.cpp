@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/region/SystemLanguage.h"
+#include "platform/engine/Application.h"
 
 namespace foundation {
 
@@ -165,7 +165,7 @@ std::string RegionHelper::GetCountryCodeByLang(std::string_view lang) {
 }
 
 std::string RegionHelper::GetCountryCodeByDeviceLang() {
-    return GetCountryCodeByLang(SystemLanguageName(DeviceSystemLanguage::Get()));
+    return GetCountryCodeByLang(platform::Application::systemLanguage());
 }
 
 bool RegionHelper::IsEUAndEEACountry(std::string_view countryCode) {

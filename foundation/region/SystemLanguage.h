@@ -1,5 +1,5 @@
-// The device's system language as the engine reports it, and the stand-in for the engine's report
-// of it until the engine's device information carries one.
+// The device's system languages by the engine's names for them (platform::Application::systemLanguage
+// reports the name).
 #pragma once
 
 #include <boost/describe/enum.hpp>
@@ -29,12 +29,5 @@ BOOST_DESCRIBE_ENUM(SystemLanguage, English, German, Hungarian, Japanese, Latvia
 
 // The member's name ("SerboCroatian"); "Unknown" for a value outside the list.
 std::string SystemLanguageName(SystemLanguage language);
-
-// What the device reports; Unknown until set. Safe to read and set from any thread.
-class DeviceSystemLanguage {
-public:
-    static SystemLanguage Get();
-    static void Set(SystemLanguage language);
-};
 
 } // namespace foundation

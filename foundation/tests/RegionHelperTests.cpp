@@ -5,8 +5,8 @@
 
 #include "foundation/region/RegionHelper.h"
 #include "foundation/region/SystemLanguage.h"
+#include "platform/engine/Application.h"
 
-using foundation::DeviceSystemLanguage;
 using foundation::RegionHelper;
 using foundation::SystemLanguage;
 
@@ -63,17 +63,18 @@ TEST(RegionHelper, TablesLineUp) {
 
 class RegionHelperDevice : public ::testing::Test {
 protected:
-    void TearDown() override { DeviceSystemLanguage::Set(saved_); }
-    SystemLanguage saved_ = DeviceSystemLanguage::Get();
+    void TearDown() override { platform::Application::SetSystemLanguage(saved_); }
+    std::string saved_ = platform::Application::systemLanguage();
 };
 
-TEST_F(RegionHelperDevice, FollowsTheDeviceLanguage) {
+TEST_F(RegionHelperDevice, FollowsTheLanguageTheEngineReports) {
     struct Case {
         SystemLanguage language;
         const char* country;
         bool member;
     };
     const std::vector<Case> cases = {
+        {SystemLanguage::German, "de", true},
         {SystemLanguage::Swedish, "se", true},
         {SystemLanguage::SerboCroatian, "hr", true},
         {SystemLanguage::Norwegian, "us", false},
@@ -81,7 +82,7 @@ TEST_F(RegionHelperDevice, FollowsTheDeviceLanguage) {
         {SystemLanguage::Unknown, "us", false},
     };
     for (const auto& c : cases) {
-        DeviceSystemLanguage::Set(c.language);
+        platform::Application::SetSystemLanguage(foundation::SystemLanguageName(c.language));
         EXPECT_EQ(RegionHelper::GetCountryCodeByDeviceLang(), c.country) << foundation::SystemLanguageName(c.language);
         EXPECT_EQ(RegionHelper::IsEUAndEEACountry(), c.member) << foundation::SystemLanguageName(c.language);
     }

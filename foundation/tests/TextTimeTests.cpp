@@ -71,6 +71,8 @@ TEST_F(TextTimeFiles, TextAndDigestCases) {
         {"invariant capital I", snake("AdImpression"), "ad_impression"},
         {"non-ASCII capitals", snake("ÉtéÀÖl"), "été_à_öl"},
         {"Greek capital", snake("aΣb"), "a_σb"},
+        {"titlecase, Roman numeral and circled letter are no capitals", snake("LevelǅⅡⒶ"), "levelǆⅱⓐ"},
+        {"capitals without a lower case", snake("a𝐀b"), "a_𝐀b"},
         {"invalid UTF-8 kept", snake("A\xFF" "B"), "a\xFF_b"},
         {"empty file", md5(Write("empty.bin", "")), "D41D8CD98F00B204E9800998ECF8427E"},
         {"abc", md5(Write("abc.txt", "abc")), "900150983CD24FB0D6963F7D28E17F72"},

@@ -1,5 +1,6 @@
 #include "foundation/text/StringExtension.h"
 
+#include "foundation/text/UppercaseLetters.h"
 #include "platform/core/Utf8.h"
 
 #include <clocale>
@@ -9,17 +10,11 @@
 namespace foundation {
 namespace {
 
-// The invariant culture's letter classes and simple case mapping are the Unicode ones, which the
-// C library's built-in UTF-8 locale carries. Without it only ASCII letters change.
+// The invariant culture's simple case mapping is the Unicode one, which the C library's built-in
+// UTF-8 locale carries. Without it only ASCII letters change.
 locale_t UnicodeLocale() {
     static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
-}
-
-bool IsUpper(char32_t c) {
-    if (c < 0x80) return c >= 'A' && c <= 'Z';
-    locale_t l = UnicodeLocale();
-    return l && iswupper_l(static_cast<wint_t>(c), l);
 }
 
 char32_t ToLower(char32_t c) {
@@ -40,7 +35,7 @@ std::string StringExtension::ToSnakeCase(std::string_view str) {
             out += str[pos++];
             continue;
         }
-        if (pos > 0 && IsUpper(c)) out += '_';
+        if (pos > 0 && IsUppercaseLetter(c)) out += '_';
         platform::Utf8Append(ToLower(c), out);
         pos += len;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/anim/skeleton/AnimationState.h"
 #include "platform/anim/skeleton/Skeleton.h"
@@ -13,7 +14,24 @@ namespace {
 
 constexpr const char* kFigureNotFound = "Skeleton component not found.";
 
+bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 } // namespace
+
+const SkeletonSkinService::Tracked* SkeletonSkinService::Find(Figure* figure) const {
+    if (!figure) return nullptr;
+    auto identity = figure->FigureIdentity();
+    for (const auto& tracked : trackedSkeletons)
+        if (!tracked.identity.expired() && SameOwner(tracked.identity, identity)) return &tracked;
+    return nullptr;
+}
+
+SkeletonSkinService::Tracked* SkeletonSkinService::Find(Figure* figure) {
+    std::erase_if(trackedSkeletons, [](const Tracked& t) { return t.identity.expired(); });
+    return const_cast<Tracked*>(std::as_const(*this).Find(figure));
+}
 
 std::string SkeletonSkinService::SkinPrefix(const std::string& skinPath) {
     auto slash = skinPath.rfind('/');
@@ -21,26 +39,25 @@ std::string SkeletonSkinService::SkinPrefix(const std::string& skinPath) {
 }
 
 void SkeletonSkinService::SetupSkins(Figure* figure, const std::vector<std::string>& skins) {
-    if (std::find(trackedSkeletons.begin(), trackedSkeletons.end(), figure) == trackedSkeletons.end()) {
-        trackedSkeletons.push_back(figure);
-        skinsBySkeleton[figure];
-    }
-    SkinMap& map = skinsBySkeleton[figure];
+    if (!figure) return;
+    Tracked* tracked = Find(figure);
+    if (!tracked) tracked = &trackedSkeletons.emplace_back(Tracked{figure->FigureIdentity(), {}});
+    SkinMap& map = tracked->skins;
     for (const auto& path : skins) map.insert_or_assign(SkinPrefix(path), path);
     UpdateSkin(figure, map);
 }
 
 void SkeletonSkinService::RemoveAllSkin(Figure* figure) {
     if (!figure || !figure->Skeleton()) return;
-    if (auto it = skinsBySkeleton.find(figure); it != skinsBySkeleton.end()) it->second.clear();
+    if (Tracked* tracked = Find(figure)) tracked->skins.clear();
     figure->Skeleton()->SetSkin(std::make_shared<platform::anim::Skin>("default"));
     ShowSetupPose(figure);
 }
 
 void SkeletonSkinService::RemoveSkinByPath(Figure* figure, const std::string& skinPath) {
-    auto it = skinsBySkeleton.find(figure);
-    if (it == skinsBySkeleton.end()) throw std::out_of_range(kFigureNotFound);
-    SkinMap& map = it->second;
+    Tracked* tracked = Find(figure);
+    if (!tracked) throw std::out_of_range(kFigureNotFound);
+    SkinMap& map = tracked->skins;
     for (auto entry = map.begin(); entry != map.end();) {
         if (entry->second.starts_with(skinPath)) entry = map.erase(entry);
         else ++entry;
@@ -49,25 +66,23 @@ void SkeletonSkinService::RemoveSkinByPath(Figure* figure, const std::string& sk
 }
 
 SkinMap SkeletonSkinService::GetCurrentSkins(Figure* figure) const {
-    auto it = skinsBySkeleton.find(figure);
-    if (it == skinsBySkeleton.end()) throw std::out_of_range(kFigureNotFound);
-    return it->second;
+    const Tracked* tracked = Find(figure);
+    if (!tracked) throw std::out_of_range(kFigureNotFound);
+    return tracked->skins;
 }
 
 void SkeletonSkinService::SetSkin(Figure* figure, const std::string& skin) {
-    auto it = skinsBySkeleton.find(figure);
-    if (it == skinsBySkeleton.end())
-        throw std::logic_error("Skeleton component is not set up. Call SetupSkins first.");
+    Tracked* tracked = Find(figure);
+    if (!tracked) throw std::logic_error("Skeleton component is not set up. Call SetupSkins first.");
     std::string prefix = SkinPrefix(skin);
-    auto entry = it->second.find(prefix);
-    if (entry == it->second.end())
+    auto entry = tracked->skins.find(prefix);
+    if (entry == tracked->skins.end())
         throw std::out_of_range("Skin with prefix '" + prefix + "' not found in the current skins.");
     entry->second = skin;
-    UpdateSkin(figure, it->second);
+    UpdateSkin(figure, tracked->skins);
 }
 
 void SkeletonSkinService::Dispose() {
-    skinsBySkeleton.clear();
     trackedSkeletons.clear();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "foundation/collections/OrderedMap.h"
@@ -44,8 +44,16 @@ private:
     void UpdateSkin(Figure* figure, const SkinMap& skins);
     static void ShowSetupPose(Figure* figure);
 
-    std::vector<Figure*> trackedSkeletons;
-    std::unordered_map<Figure*, SkinMap> skinsBySkeleton;
+    // Figures by identity, never by address: a figure that has gone is forgotten, so a new figure
+    // where it was starts out untracked.
+    struct Tracked {
+        std::weak_ptr<const void> identity;
+        SkinMap skins;
+    };
+    Tracked* Find(Figure* figure);
+    const Tracked* Find(Figure* figure) const;
+
+    std::vector<Tracked> trackedSkeletons;
 };
 
 } // namespace game

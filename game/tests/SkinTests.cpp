@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -40,9 +41,11 @@ class StillFigure : public ISkeletonComponent {
 public:
     explicit StillFigure(std::shared_ptr<const SkeletonData> data) : skeleton_(std::move(data)) {}
     platform::anim::Skeleton* Skeleton() override { return &skeleton_; }
+    std::weak_ptr<const void> FigureIdentity() const override { return identity_; }
 
 private:
     platform::anim::Skeleton skeleton_;
+    std::shared_ptr<const char> identity_ = std::make_shared<const char>();
 };
 
 class SkinComposer : public ::testing::Test {
@@ -145,6 +148,18 @@ TEST_F(SkinComposer, RemoveAllSkinLeavesAnEmptyDefaultSkinAndAppliesTheAnimation
     EXPECT_EQ(slot.Skeleton()->GetAttachment("body"), "");
     service.SetupSkins(&slot, {"dog"});
     EXPECT_EQ(Worn(slot), (Attachments{{"body", "dog-body"}, {"collar", "dog-collar"}}));
+}
+
+TEST_F(SkinComposer, ANewFigureWhereAGoneOneWasStartsUntracked) {
+    alignas(StillFigure) unsigned char storage[sizeof(StillFigure)];
+    auto* gone = new (storage) StillFigure(data);
+    service.SetupSkins(gone, {"base", "cat"});
+    gone->~StillFigure();
+    auto* fresh = new (storage) StillFigure(data);
+    EXPECT_EQ(ErrorOf([&] { service.GetCurrentSkins(fresh); }), "Skeleton component not found.");
+    service.SetupSkins(fresh, {"dog"});
+    EXPECT_EQ(Entries(service.GetCurrentSkins(fresh)), (std::vector<std::pair<std::string, std::string>>{{"dog", "dog"}}));
+    fresh->~StillFigure();
 }
 
 TEST_F(SkinComposer, FiguresWithoutSkeletonOrAnimationStateAreHandled) {

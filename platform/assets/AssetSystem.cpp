@@ -130,7 +130,7 @@ Ref<GameObject> AssetSystem::TemplateRoot(const std::string& key, std::string_vi
     auto slash = entry->key.rfind('/');
     std::string name = slash == std::string::npos ? entry->key : entry->key.substr(slash + 1);
     try {
-        system.BuildInto(system.Templates(), [&] {
+        system.Scenes().BuildInto(system.Scenes().Templates(), [&] {
             root = GameObject::Create(name);
             if (build) build(*root);
         });

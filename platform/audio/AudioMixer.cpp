@@ -50,7 +50,7 @@ std::span<const float> AudioMixer::Render(int frames) {
     if (capture_) captured_.insert(captured_.end(), block_.begin(), block_.end());
     if (wav_) {
         try {
-            wav_->Write(block_.data(), frames);
+            wav_->WriteClipped(block_.data(), frames);  // clipped just above
         } catch (const std::exception& e) {
             // The game goes on without its recording rather than stopping the frame loop.
             Console::Error(e.what());

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace platform {
 
@@ -26,10 +25,27 @@ void WavWriter::Write(const float* interleaved, int64_t frames) {
     if (!file_) throw std::runtime_error("WavWriter: '" + path_ + "' is closed");
     if (frames <= 0) return;
     // libsndfile's own clipping covers most of it, but NaN or infinities from a broken source
-    // must not reach the converter at all.
-    std::vector<float> block(interleaved, interleaved + frames * channels_);
-    for (float& v : block) v = v != v ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-    sf_count_t written = sf_writef_float(file_, block.data(), frames);
+    // must not reach the converter at all. Clipped piecewise through a buffer on the stack.
+    constexpr int64_t ChunkSamples = 4096;
+    float chunk[ChunkSamples];
+    const int64_t chunkFrames = ChunkSamples / channels_;
+    for (int64_t done = 0; done < frames;) {
+        int64_t n = std::min(chunkFrames, frames - done);
+        const float* from = interleaved + done * channels_;
+        for (int64_t i = 0; i < n * channels_; ++i) chunk[i] = from[i] != from[i] ? 0.0f : std::clamp(from[i], -1.0f, 1.0f);
+        WriteFrames(chunk, n);
+        done += n;
+    }
+}
+
+void WavWriter::WriteClipped(const float* interleaved, int64_t frames) {
+    if (!file_) throw std::runtime_error("WavWriter: '" + path_ + "' is closed");
+    if (frames <= 0) return;
+    WriteFrames(interleaved, frames);
+}
+
+void WavWriter::WriteFrames(const float* interleaved, int64_t frames) {
+    sf_count_t written = sf_writef_float(file_, interleaved, frames);
     if (written != frames) throw std::runtime_error("WavWriter: write to '" + path_ + "' failed: " + sf_strerror(file_));
     framesWritten_ += frames;
 }

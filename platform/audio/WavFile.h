@@ -17,14 +17,20 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
-    // Throws std::runtime_error when the write fails (disk full, closed file).
+    // Clips the samples to full scale (NaN to silence) on the way. Throws std::runtime_error when
+    // the write fails (disk full, closed file).
     void Write(const float* interleaved, int64_t frames);
+    // For samples the caller has already clipped to [-1, 1] with no NaN or infinity among them
+    // (the mixer's blocks): written as they are.
+    void WriteClipped(const float* interleaved, int64_t frames);
     // Finishes the header; throws when the file could not be completed. Idempotent.
     void Close();
     int64_t framesWritten() const { return framesWritten_; }
     const std::string& path() const { return path_; }
 
 private:
+    void WriteFrames(const float* interleaved, int64_t frames);
+
     std::string path_;
     int channels_;
     SNDFILE* file_ = nullptr;

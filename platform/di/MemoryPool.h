@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -63,14 +63,14 @@ public:
         if (inactive_.empty()) Expand();
         auto item = std::move(inactive_.back());
         inactive_.pop_back();
-        active_.insert(item.get());
+        active_.insert(item);
         OnSpawned(*item);
         Reinitialize(args..., *item);
         return item;
     }
 
     void Despawn(const std::shared_ptr<T>& item) {
-        if (!item || active_.erase(item.get()) == 0)
+        if (!item || active_.erase(std::weak_ptr<T>(item)) == 0)
             throw std::invalid_argument("Tried to despawn an object of " + std::string(QualifiedTypeName<T>()) +
                                         " that this pool has not spawned or has already taken back");
         OnDespawned(*item);
@@ -132,7 +132,9 @@ private:
     MemoryPoolSettings settings_;
     Creator create_;
     std::vector<std::shared_ptr<T>> inactive_;
-    std::unordered_set<const T*> active_;
+    // Spawned objects by their shared owner, never by address: the weak handle keeps the owner's
+    // record alive, so an object dropped without despawning leaves no address for another to match.
+    std::set<std::weak_ptr<T>, std::owner_less<std::weak_ptr<T>>> active_;
 };
 
 // Settings of a bound pool; they apply when the container first builds the pool.

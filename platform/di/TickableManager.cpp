@@ -22,10 +22,17 @@ bool Erase(std::vector<std::shared_ptr<H>>& list, const H* item) {
     return true;
 }
 
-// Runs one hook over a snapshot, so hooks may add or remove tickables while they run.
+// Runs one hook over a snapshot, so hooks may add or remove tickables while they run. The snapshot
+// reuses `scratch`, so a frame allocates nothing; a run from inside a run takes a list of its own.
 template <class H, class Call>
-void RunAll(const std::vector<std::shared_ptr<H>>& list, Call call) {
-    auto snapshot = list;
+void RunAll(const std::vector<std::shared_ptr<H>>& list, std::vector<std::shared_ptr<H>>& scratch, Call call) {
+    std::vector<std::shared_ptr<H>> nested;
+    auto& snapshot = scratch.empty() ? scratch : nested;
+    snapshot.assign(list.begin(), list.end());
+    struct Clear {
+        std::vector<std::shared_ptr<H>>& list;
+        ~Clear() { list.clear(); }
+    } clear{snapshot};
     for (auto& h : snapshot) {
         if (!Contains(list, h.get())) continue;
         try {
@@ -71,11 +78,11 @@ bool TickableManager::IsLateRegistered(const ILateTickable* tickable) const {
 bool TickableManager::RemoveLate(const ILateTickable* tickable) { return Erase(lateTickables_, tickable); }
 
 void TickableManager::Update() {
-    RunAll(tickables_, [](ITickable& t) { t.Tick(); });
+    RunAll(tickables_, tickSnapshot_, [](ITickable& t) { t.Tick(); });
 }
 
 void TickableManager::LateUpdate() {
-    RunAll(lateTickables_, [](ILateTickable& t) { t.LateTick(); });
+    RunAll(lateTickables_, lateSnapshot_, [](ILateTickable& t) { t.LateTick(); });
 }
 
 void TickableManager::Stop() {

@@ -38,6 +38,8 @@ private:
 
     std::vector<std::shared_ptr<ITickable>> tickables_;
     std::vector<std::shared_ptr<ILateTickable>> lateTickables_;
+    std::vector<std::shared_ptr<ITickable>> tickSnapshot_;
+    std::vector<std::shared_ptr<ILateTickable>> lateSnapshot_;
     int tickToken_ = 0;
     int lateToken_ = 0;
     bool stopped_ = false;

@@ -89,19 +89,19 @@ const char* ToString(NetworkReachability value) {
 
 void Application::RaisePause(bool paused) {
     State().paused = paused;
-    detail::SceneSystem::Get().BroadcastPause(paused);
+    detail::SceneSystem::Get().Lifecycle().BroadcastPause(paused);
     Raise([&] { State().pauseChanged.Invoke(paused); });
 }
 
 void Application::RaiseFocus(bool focused) {
     State().focused = focused;
-    detail::SceneSystem::Get().BroadcastFocus(focused);
+    detail::SceneSystem::Get().Lifecycle().BroadcastFocus(focused);
     Raise([&] { State().focusChanged.Invoke(focused); });
 }
 
 void Application::RaiseQuit() {
     State().quitting = true;
-    detail::SceneSystem::Get().BroadcastQuit();
+    detail::SceneSystem::Get().Lifecycle().BroadcastQuit();
     Raise([&] { State().quitting_.Invoke(); });
 }
 

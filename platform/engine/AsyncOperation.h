@@ -25,7 +25,7 @@ public:
     Task<> AsTask() const { return completion_.GetTask(); }
 
 private:
-    friend class detail::SceneSystem;
+    friend class detail::SceneLoadQueue;
     void Complete(Scene scene);
 
     bool done_ = false;

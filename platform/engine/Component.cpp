@@ -21,7 +21,7 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject().C
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_) detail::SceneSystem::Get().SyncComponent(*this);
+    if (gameObject_) detail::SceneSystem::Get().Lifecycle().SyncComponent(*this);
 }
 
 std::unique_ptr<Component> Component::Clone() const { return nullptr; }

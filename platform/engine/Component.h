@@ -17,6 +17,9 @@ class Transform;
 
 namespace detail {
 class SceneSystem;
+class ComponentLifecycle;
+class DestroyQueue;
+class SceneTree;
 }
 
 class Component : public Object {
@@ -69,7 +72,9 @@ protected:
 
 private:
     friend class GameObject;
-    friend class detail::SceneSystem;
+    friend class detail::ComponentLifecycle;
+    friend class detail::DestroyQueue;
+    friend class detail::SceneTree;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

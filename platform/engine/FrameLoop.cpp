@@ -54,6 +54,7 @@ void FrameLoop::Drain() {
 bool FrameLoop::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 void FrameLoop::SetRealtime(bool realtime) {
+    if (realtime && !realtime_) lastRealtimeFrame_ = std::chrono::steady_clock::now();
     realtime_ = realtime;
     WallClock::FollowRealTime(realtime);
 }
@@ -61,10 +62,9 @@ void FrameLoop::SetRealtime(bool realtime) {
 void FrameLoop::RunFrame() {
     double step = fixedStep_;
     if (realtime_) {
-        static auto last = std::chrono::steady_clock::now();
         auto now = std::chrono::steady_clock::now();
-        step = std::chrono::duration<double>(now - last).count();
-        last = now;
+        step = std::chrono::duration<double>(now - lastRealtimeFrame_).count();
+        lastRealtimeFrame_ = now;
     } else {
         WallClock::AdvanceSeconds(step);
     }
@@ -105,6 +105,7 @@ void FrameLoop::Reset() {
         posted_.clear();
     }
     realtime_ = false;
+    lastRealtimeFrame_ = {};
     inFrame_ = false;
     Time::Reset();
     WallClock::Reset();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -72,6 +73,8 @@ private:
     std::vector<std::function<void()>> posted_;
     double fixedStep_ = 1.0 / 60.0;
     bool realtime_ = false;
+    // When the previous real-time frame began; each loop steps from its own, and a reset forgets it.
+    std::chrono::steady_clock::time_point lastRealtimeFrame_;
     bool inFrame_ = false;
     FramePhase phase_ = FramePhase::Initialization;
     std::thread::id mainThread_ = std::this_thread::get_id();

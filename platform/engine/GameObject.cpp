@@ -8,20 +8,7 @@ namespace platform {
 using detail::SceneSystem;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    auto& system = SceneSystem::Get();
-    system.EnsureHooks();
-    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
-    GameObject& go = *owned;
-    if (parent) {
-        go.transform_.parent_ = parent->owner_;
-        go.scene_ = parent->owner_->scene_;
-        parent->children_.push_back(std::move(owned));
-    } else {
-        auto& scene = system.TargetScene();
-        go.scene_ = &scene;
-        scene.roots.push_back(std::move(owned));
-    }
-    return go;
+    return SceneSystem::Get().Create(std::move(name), parent);
 }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
@@ -37,12 +24,12 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    SceneSystem::Get().Sync(*this);
+    SceneSystem::Get().Lifecycle().Sync(*this);
 }
 
 Scene GameObject::scene() const {
     if (!scene_ || scene_->kind == detail::SceneData::Kind::Templates) return {};
-    return SceneSystem::Get().HandleOf(*scene_);
+    return SceneSystem::Get().Scenes().HandleOf(*scene_);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -50,7 +37,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
-    SceneSystem::Get().SyncComponent(c);
+    auto& lifecycle = SceneSystem::Get().Lifecycle();
+    lifecycle.TreeChanged();
+    lifecycle.SyncComponent(c);
 }
 
 Ref<Component> GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -81,18 +70,18 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Vector3 eu
 
 void DontDestroyOnLoad(GameObject& object) {
     auto& system = SceneSystem::Get();
-    auto* scene = SceneSystem::SceneOf(object);
+    auto* scene = detail::SceneTree::SceneOf(object);
     if (!scene || scene->kind == detail::SceneData::Kind::Templates) return;
-    system.MoveRoot(object, system.Surviving());
+    system.Tree().MoveRoot(object, system.Scenes().Surviving());
 }
 
 void DontDestroyOnLoad(Component& component) { DontDestroyOnLoad(component.gameObject()); }
 
 namespace detail {
 
-std::vector<GameObject*> LiveRoots() { return SceneSystem::Get().LiveRoots(); }
+const std::vector<GameObject*>& LiveRoots() { return SceneSystem::Get().Lifecycle().LiveRoots(); }
 
-size_t ComponentIndex(const Component& component) { return SceneSystem::ComponentIndex(component); }
+size_t ComponentIndex(const Component& component) { return SceneTree::ComponentIndex(component); }
 
 } // namespace detail
 

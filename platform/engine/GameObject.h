@@ -98,6 +98,9 @@ public:
 private:
     friend class Transform;
     friend class detail::SceneSystem;
+    friend class detail::ComponentLifecycle;
+    friend class detail::DestroyQueue;
+    friend class detail::SceneTree;
     explicit GameObject(std::string name);
 
     void Attach(std::unique_ptr<Component> component);
@@ -152,7 +155,8 @@ void DontDestroyOnLoad(Component& component);
 
 namespace detail {
 // Root objects of every loaded scene, the surviving scene last (templates are not included).
-std::vector<GameObject*> LiveRoots();
+// Valid until the next change to a scene tree.
+const std::vector<GameObject*>& LiveRoots();
 // Index of `component` among its object's components.
 size_t ComponentIndex(const Component& component);
 } // namespace detail

@@ -26,6 +26,9 @@ public:
 namespace detail {
 
 class SceneSystem;
+class ComponentLifecycle;
+class DestroyQueue;
+class SceneTree;
 
 // Shared between an object and every handle to it; cleared when the object goes away.
 struct ObjectLife {
@@ -73,7 +76,8 @@ private:
     friend const std::shared_ptr<detail::ObjectLife>& detail::LifeOf(const Object*);
     friend class GameObject;
     friend class Component;
-    friend class detail::SceneSystem;
+    friend class detail::DestroyQueue;
+    friend class detail::SceneTree;
     int instanceId_;
     std::shared_ptr<detail::ObjectLife> life_;
 };

@@ -104,7 +104,7 @@ Ref<GameObject> Resources::LoadTemplate(std::string_view path) {
     auto& system = detail::SceneSystem::Get();
     Ref<GameObject> root;
     try {
-        system.BuildInto(system.Templates(), [&] {
+        system.Scenes().BuildInto(system.Scenes().Templates(), [&] {
             root = GameObject::Create(LastPart(path));
             build(*root);
         });

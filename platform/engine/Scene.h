@@ -13,7 +13,8 @@ class GameObject;
 
 namespace detail {
 struct SceneData;
-class SceneSystem;
+class SceneRegistry;
+class SceneLoadQueue;
 } // namespace detail
 
 class Scene {
@@ -31,7 +32,7 @@ public:
     friend bool operator==(const Scene& a, const Scene& b) { return a.handle_ == b.handle_; }
 
 private:
-    friend class detail::SceneSystem;
+    friend class detail::SceneRegistry;
     Scene(int handle, std::string name) : handle_(handle), name_(std::move(name)) {}
     int handle_ = 0;
     std::string name_;

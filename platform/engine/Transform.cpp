@@ -40,14 +40,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = position(), worldEuler = eulerAngles(), worldScale = lossyScale();
 
     auto& system = detail::SceneSystem::Get();
-    auto owned = system.Detach(go);
+    auto& tree = system.Tree();
+    auto owned = tree.Detach(go);
     parent_ = newParent;
-    if (newParent) {
-        system.SetScene(go, newParent->scene_);
-        newParent->transform_.children_.push_back(std::move(owned));
-    } else {
-        go.scene_->roots.push_back(std::move(owned));
-    }
+    if (newParent) tree.SetScene(go, newParent->scene_);
+    tree.Reattach(std::move(owned), newParent);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
@@ -55,7 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : localScale_.x, ps.y != 0 ? worldScale.y / ps.y : localScale_.y,
                        ps.z != 0 ? worldScale.z / ps.z : localScale_.z};
     }
-    system.Sync(go);
+    system.Lifecycle().Sync(go);
 }
 
 Transform& Transform::GetChild(int index) const {
@@ -64,23 +61,15 @@ Transform& Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    auto& siblings = detail::SceneSystem::Get().SiblingsOf(*owner_);
+    auto& siblings = detail::SceneTree::SiblingsOf(*owner_);
     for (size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].get() == owner_) return static_cast<int>(i);
     return 0;
 }
 
-void Transform::SetSiblingIndex(int index) {
-    auto& siblings = detail::SceneSystem::Get().SiblingsOf(*owner_);
-    int from = GetSiblingIndex();
-    int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-    if (from == to) return;
-    auto owned = std::move(siblings[static_cast<size_t>(from)]);
-    siblings.erase(siblings.begin() + from);
-    siblings.insert(siblings.begin() + to, std::move(owned));
-}
+void Transform::SetSiblingIndex(int index) { detail::SceneSystem::Get().Tree().MoveSibling(*owner_, index); }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(detail::SceneSystem::Get().SiblingsOf(*owner_).size())); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(detail::SceneTree::SiblingsOf(*owner_).size())); }
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;

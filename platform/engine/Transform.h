@@ -14,7 +14,8 @@ namespace platform {
 class GameObject;
 
 namespace detail {
-class SceneSystem;
+class ComponentLifecycle;
+class SceneTree;
 }
 
 class Transform {
@@ -61,7 +62,8 @@ public:
 
 private:
     friend class GameObject;
-    friend class detail::SceneSystem;
+    friend class detail::ComponentLifecycle;
+    friend class detail::SceneTree;
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     struct Affine {

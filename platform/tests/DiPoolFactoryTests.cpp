@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "DiFakes.h"
 
 using namespace difake;
@@ -113,4 +115,18 @@ TEST(DiPoolFactory, FixedSizePoolsRefuseToGrowAndMaxSizeDropsExtras) {
     bounded.Despawn(b);
     EXPECT_EQ(bounded.NumInactive(), 1);  // only one kept, beyond max size the other is dropped
     EXPECT_EQ(bounded.NumActive(), 1);
+}
+
+TEST(DiPoolFactory, DespawnTakesBackOnlyWhatThePoolSpawnedEvenAtAReusedAddress) {
+    // Every item lives in the same storage, as a new object may where a dropped one was freed.
+    struct Item {
+        int value = 0;
+    };
+    alignas(Item) static unsigned char storage[sizeof(Item)];
+    auto inStorage = [] { return std::shared_ptr<Item>(new (storage) Item, [](Item* p) { p->~Item(); }); };
+    MemoryPool<Item> pool(MemoryPoolSettings{}, inStorage);
+    pool.Spawn().reset();  // dropped without despawning
+    auto foreign = inStorage();
+    EXPECT_THROW(pool.Despawn(foreign), std::invalid_argument);
+    EXPECT_EQ(pool.NumActive(), 1);
 }

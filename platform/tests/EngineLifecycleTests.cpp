@@ -56,6 +56,43 @@ TEST_F(EngineLifecycle, AddToActiveObjectWakesAtOnceAndStartsBeforeFirstUpdate) 
     EXPECT_EQ(Take(), (Log{"A.Update", "A.LateUpdate"}));
 }
 
+TEST_F(EngineLifecycle, EveryComponentUpdatesOnceAFrameAfterResets) {
+    for (int round = 0; round < 3; ++round) {
+        Engine::Reset();
+        HookLog().clear();
+        GameObject::Create("A").AddComponent<Recorder>("A");
+        FrameLoop::Main().RunFrame();
+        EXPECT_EQ(Take(), (Log{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"})) << round;
+    }
+}
+
+TEST_F(EngineLifecycle, UpdateOrderFollowsEveryChangeToTheTrees) {
+    auto& a = GameObject::Create("A");
+    a.AddComponent<Recorder>("A");
+    auto& b = GameObject::Create("B");
+    b.AddComponent<Recorder>("B");
+    auto& c = GameObject::Create("C");
+    auto cr = c.AddComponent<Recorder>("C");
+    auto updates = [] {
+        FrameLoop::Main().RunFrame();
+        Log out;
+        for (auto& entry : Take())
+            if (entry.ends_with(".Update")) out.push_back(entry.substr(0, entry.find('.')));
+        return out;
+    };
+    EXPECT_EQ(updates(), (Log{"A", "B", "C"}));
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(updates(), (Log{"C", "A", "B"}));
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(updates(), (Log{"C", "B", "A"}));
+    DestroyImmediate(cr);
+    DontDestroyOnLoad(b);
+    c.AddComponent<Recorder>("D");
+    EXPECT_EQ(updates(), (Log{"D", "B", "A"}));  // the surviving scene comes last
+    Instantiate(b);
+    EXPECT_EQ(updates(), (Log{"D", "B", "A", "B", "A"}));
+}
+
 TEST_F(EngineLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     auto& go = GameObject::Create("A");
     go.AddComponent<Spawner>();

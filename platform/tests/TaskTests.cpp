@@ -53,6 +53,10 @@ TEST(Task, EveryAwaiterSeesTheSameValue) {
     EXPECT_EQ(source.GetTask().Result(), "value");
 }
 
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Time.h"
 #include "platform/engine/FrameLoop.h"
 
 TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
@@ -62,12 +66,33 @@ TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     static int persistent = 0;
     int plain = 0;
     persistent = 0;
-    loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
+    int token = loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
     loop.Add(FramePhase::Update, [&] { ++plain; });
     loop.RunFrame();
     loop.Add(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
     loop.RunFrame();
     loop.RunFrames(2);
+    loop.Remove(token);
     EXPECT_EQ(persistent, 4);
     EXPECT_EQ(plain, 2);
+}
+
+TEST(FrameLoop, TheFirstRealTimeFrameAfterAResetStepsFromTheReset) {
+    auto& loop = FrameLoop::Main();
+    loop.Reset();
+    loop.SetRealtime(true);
+    loop.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    loop.Reset();
+    loop.SetRealtime(true);
+    loop.RunFrame();
+    EXPECT_LT(Time::unscaledDeltaTimeAsDouble(), 0.15);
+    // Another loop's frames leave this loop's timestamp alone.
+    FrameLoop other;
+    other.SetRealtime(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.RunFrame();
+    loop.RunFrame();
+    EXPECT_GT(Time::unscaledDeltaTimeAsDouble(), 0.25);
+    loop.Reset();
 }

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <new>
+
 #include "EngineFixture.h"
 #include "platform/anim/timeline/PlayableDirector.h"
 #include "platform/core/Console.h"
@@ -47,6 +50,19 @@ public:
 class ThrowingClip : public PlayableAsset {
 public:
     Playable& CreatePlayable(PlayableGraph& graph, GameObject&) override { return graph.Create<ThrowingBehaviour>(); }
+};
+
+// A track that always lives at the same address, as a new track may where a freed one was.
+class SameAddressTrack : public TrackAsset {
+public:
+    static void* operator new(size_t size) {
+        if (size > sizeof(storage)) throw std::bad_alloc();
+        return storage;
+    }
+    static void operator delete(void*) {}
+
+private:
+    alignas(std::max_align_t) static inline unsigned char storage[1024];
 };
 
 class TimelinePlayer : public enginetest::EngineTest {
@@ -219,4 +235,19 @@ TEST_F(TimelinePlayer, StopFromInsideAHookWaitsForTheEvaluationToEnd) {
     FrameLoop::Main().RunFrame();
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(director->playableGraph(), nullptr);
+}
+
+TEST_F(TimelinePlayer, ABindingBelongsToItsTrackNotToTheTracksAddress) {
+    auto first = std::make_shared<TimelineAsset>();
+    TrackAsset* old = &first->CreateTrack<SameAddressTrack>("Old");
+    director->SetPlayableAsset(first);
+    director->SetGenericBinding(old, Ref<Object>(&director->gameObject()));
+    ASSERT_TRUE(director->GetGenericBinding(old));
+    director->SetPlayableAsset(asset);
+    first.reset();  // the old track is gone; a new one takes its place in memory
+    auto second = std::make_shared<TimelineAsset>();
+    TrackAsset* fresh = &second->CreateTrack<SameAddressTrack>("Fresh");
+    ASSERT_EQ(fresh, old);
+    director->SetPlayableAsset(second);
+    EXPECT_FALSE(director->GetGenericBinding(fresh));
 }

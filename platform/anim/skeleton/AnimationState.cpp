@@ -91,7 +91,9 @@ void AnimationState::Advance(TrackEntry& entry, float to, std::vector<std::share
 void AnimationState::Update(float delta) {
     // Completions are raised once every track has moved on, so a handler that sets or queues
     // animations meets a settled state.
+    // Takes the reused buffer; an Update from inside a completion handler finds none and makes its own.
     std::vector<std::shared_ptr<TrackEntry>> completed;
+    completed.swap(completedScratch_);
     for (auto& track : tracks_) {
         if (!track) continue;
         float step = delta;
@@ -119,6 +121,8 @@ void AnimationState::Update(float delta) {
         }
     }
     for (auto& entry : completed) entry->Complete.OnNext(entry);
+    completed.clear();
+    if (completed.capacity() > completedScratch_.capacity()) completedScratch_.swap(completed);
 }
 
 bool AnimationState::Apply(Skeleton& skeleton) const {

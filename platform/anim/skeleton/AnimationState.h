@@ -76,6 +76,8 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    // Reused by Update, so a frame in which a loop completes allocates nothing.
+    std::vector<std::shared_ptr<TrackEntry>> completedScratch_;
 };
 
 } // namespace platform::anim

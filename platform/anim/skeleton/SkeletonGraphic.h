@@ -35,6 +35,7 @@ public:
 
     platform::anim::Skeleton* Skeleton() override { return skeleton_.get(); }
     platform::anim::AnimationState* AnimationState() override { return state_.get(); }
+    std::weak_ptr<const void> FigureIdentity() const override { return identity_; }
 
     // Advances the animation state and poses the skeleton; does nothing before Initialize.
     void Update(float delta);
@@ -44,6 +45,7 @@ private:
     std::string dataKey_;
     std::unique_ptr<platform::anim::Skeleton> skeleton_;
     std::unique_ptr<platform::anim::AnimationState> state_;
+    std::shared_ptr<const char> identity_ = std::make_shared<const char>();
 };
 
 } // namespace platform::anim

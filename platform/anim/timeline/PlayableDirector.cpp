@@ -184,14 +184,19 @@ void PlayableDirector::Stop() {
     if (hadPlayback) stopped.Invoke(*this);
 }
 
-void PlayableDirector::SetGenericBinding(const TrackAsset* track, Ref<Object> value) { bindings_[track] = std::move(value); }
+void PlayableDirector::SetGenericBinding(const TrackAsset* track, Ref<Object> value) {
+    if (track) bindings_[track->id()] = std::move(value);
+}
 
 Ref<Object> PlayableDirector::GetGenericBinding(const TrackAsset* track) const {
-    auto it = bindings_.find(track);
+    if (!track) return {};
+    auto it = bindings_.find(track->id());
     return it == bindings_.end() ? Ref<Object>() : it->second;
 }
 
-void PlayableDirector::ClearGenericBinding(const TrackAsset* track) { bindings_.erase(track); }
+void PlayableDirector::ClearGenericBinding(const TrackAsset* track) {
+    if (track) bindings_.erase(track->id());
+}
 
 std::string PlayableDirector::ToString() const { return name() + " (platform::timeline::PlayableDirector)"; }
 

@@ -89,7 +89,8 @@ private:
     void Guarded(F&& f);
 
     std::shared_ptr<TimelineAsset> asset_;
-    std::map<const TrackAsset*, Ref<Object>> bindings_;
+    // By track id: a track of an asset that has gone may leave its address to a new track.
+    std::map<uint64_t, Ref<Object>> bindings_;
     std::unique_ptr<PlayableGraph> graph_;
     std::vector<TrackNode> tracks_;
     double time_ = 0;

@@ -1,8 +1,15 @@
 #include "platform/anim/timeline/TimelineAsset.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::timeline {
+
+namespace {
+std::atomic<uint64_t> nextTrackId{1};
+} // namespace
+
+TrackAsset::TrackAsset() : id_(nextTrackId++) {}
 
 Playable& TrackAsset::CreateTrackMixer(PlayableGraph& graph, GameObject& /*owner*/, int /*inputCount*/) {
     return graph.Create<EmptyBehaviour>();

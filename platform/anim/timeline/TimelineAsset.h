@@ -2,6 +2,7 @@
 // output track holding clips placed in time, each clip holding the asset that makes its playable.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,12 +48,15 @@ private:
 class TrackAsset {
 public:
     virtual ~TrackAsset() = default;
-    TrackAsset() = default;
+    TrackAsset();
     TrackAsset(const TrackAsset&) = delete;
     TrackAsset& operator=(const TrackAsset&) = delete;
 
     std::string name;
     bool muted = false;
+
+    // Unique for the run and never given to another track, unlike the track's address.
+    uint64_t id() const { return id_; }
 
     // Whether the track makes output of its own (a group only holds tracks).
     virtual bool IsOutput() const { return true; }
@@ -80,6 +84,7 @@ public:
 
 private:
     friend class TimelineAsset;
+    uint64_t id_;
     TrackAsset* parent_ = nullptr;
     std::vector<std::unique_ptr<TimelineClip>> clips_;
     std::vector<std::unique_ptr<TrackAsset>> children_;
