@@ -24,7 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/di/DiContainer.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace app {
@@ -111,11 +111,12 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
         clips.emplace(key, std::move(clip));
     }
 
+    // The scene's services are the container's own, so its Dispose disposes them.
     auto container = project->CreateSubContainer();
-    auto state = std::make_shared<game::GameDataState>();
-    auto skins = std::make_shared<game::SkeletonSkinService>();
-    container->Bind<game::GameDataState>().FromInstance(state);
-    container->Bind<game::SkeletonSkinService>().FromInstance(skins);
+    container->Bind<game::GameDataState>().AsSingle();
+    container->Bind<game::SkeletonSkinService>().AsSingle();
+    auto state = container->Resolve<game::GameDataState>();
+    auto skins = container->Resolve<game::SkeletonSkinService>();
 
     state->CurrentLevelPrefabPath = level.PrefabId;
     state->SpeakerSkin = level.SpeakerSkin;
@@ -216,9 +217,7 @@ int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& pro
     }
     if (options.progress) progress << "\n";
     mixer.CloseWavOutput();
-    manager->Dispose();
-    // The state and its manager refer to each other; the run's end breaks the ring.
-    state->ISoundTrackManager.reset();
+    // Disposes the manager and the skin service the container built.
     container->Dispose();
     report << "Wrote " << options.out << " (" << options.seconds << " s, 48 kHz stereo 16-bit)\n";
     return 0;

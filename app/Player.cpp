@@ -12,7 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/RegisterTypes.h"
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace app {

@@ -23,7 +23,7 @@
 #include "foundation/config/PlinthConfig.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 

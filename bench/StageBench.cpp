@@ -27,7 +27,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 
@@ -97,9 +97,7 @@ static void StageFrame(benchmark::State& st, bool recordWav) {
         platform::AudioMixer::Main().CloseWavOutput();
         std::filesystem::remove(wavPath);
     }
-    manager->Dispose();
-    state->ISoundTrackManager.reset();
-    project->Dispose();
+    project->Dispose();  // disposes the scene container and the manager it built
     platform::PlayerPrefs::Close();
     platform::Engine::Reset();
 }

@@ -1,14 +1,15 @@
 # One static library per layer. A layer sees the headers of the layers it links and no others:
 # each layer gets an include root of its own under the build tree that holds only a link to
-# its folder, so an include of a layer above fails to compile.
+# its folder, so an include of a layer above fails to compile. Each layer is also reachable
+# as groovlin::<layer>, the name a project that adds this tree as a subdirectory links.
 
 function(groovlin_layer name)
-  set(inc "${CMAKE_BINARY_DIR}/include/${name}")
+  set(inc "${PROJECT_BINARY_DIR}/include/${name}")
   file(MAKE_DIRECTORY "${inc}")
   if(NOT EXISTS "${inc}/${name}")
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${name}" "${inc}/${name}" SYMBOLIC)
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${name}" "${inc}/${name}" SYMBOLIC)
   endif()
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${name}/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
   list(FILTER srcs EXCLUDE REGEX "/${name}/tests/")
   list(FILTER srcs EXCLUDE REGEX "/${name}/tools/")
   if(srcs)
@@ -17,6 +18,12 @@ function(groovlin_layer name)
   else()
     add_library(groovlin_${name} INTERFACE)
     target_include_directories(groovlin_${name} INTERFACE "${inc}")
+  endif()
+  add_library(groovlin::${name} ALIAS groovlin_${name})
+  if(srcs)
+    target_compile_features(groovlin_${name} PUBLIC cxx_std_20)
+  else()
+    target_compile_features(groovlin_${name} INTERFACE cxx_std_20)
   endif()
   foreach(dep ${ARGN})
     if(srcs)
@@ -27,18 +34,28 @@ function(groovlin_layer name)
   endforeach()
 endfunction()
 
-# Every test of a layer goes into one executable, run through CTest one test case at a time.
+# Every test of a layer goes into one executable, run through CTest one test case at a time, and
+# once more whole in one process, twice over, so state one test leaves behind fails the run.
 function(groovlin_layer_tests name)
-  file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${name}/tests/*.cpp")
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/tests/*.cpp")
   if(NOT tests)
     return()
   endif()
   add_executable(groovlin_${name}_tests ${tests})
   target_link_libraries(groovlin_${name}_tests PRIVATE groovlin_${name} GTest::gmock GTest::gtest_main)
-  target_include_directories(groovlin_${name}_tests PRIVATE "${CMAKE_SOURCE_DIR}/${name}/tests")
+  target_include_directories(groovlin_${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/${name}/tests")
   # Leak checking is off: coroutines still suspended on the frame loop when a test ends are
   # abandoned with it, and those frames are reported as leaks though nothing outlives the process.
   gtest_discover_tests(groovlin_${name}_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  # Cases that take minutes on their own are left to their per-case runs (GROOVLIN_SLOW_TESTS).
+  set(filter "")
+  if(GROOVLIN_SLOW_TESTS)
+    list(JOIN GROOVLIN_SLOW_TESTS ":" slow)
+    set(filter "--gtest_filter=-${slow}")
+  endif()
+  add_test(NAME groovlin_${name}_tests_single_process COMMAND groovlin_${name}_tests --gtest_repeat=2 ${filter})
+  set_tests_properties(groovlin_${name}_tests_single_process PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

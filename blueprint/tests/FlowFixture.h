@@ -30,7 +30,7 @@
 #include "foundation/userdata/HandleLocalUserDataServices.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 
@@ -77,8 +77,11 @@ class ServerBlueprint : public GenericBlueprintReaderByRow<std::string, ShopReco
     BOOST_DESCRIBE_CLASS(ServerBlueprint, (Base), (), (), ())
 };
 
+// Registers the four table classes of these tests, and only them: table classes other tests of
+// this program registered are retired, since discovery would make them join the load.
 inline void RegisterTables() {
     auto& r = platform::TypeRegistry::Instance();
+    r.RetireConcreteTypesAssignableTo(typeid(IGenericBlueprintReader));
     foundation::RegisterTypes(r);
     blueprint::RegisterTypes(r);
     RegisterBlueprintType<CharacterBlueprint>(r).Attr(BlueprintReaderAttribute("Character", false, BlueprintScope::Client));
@@ -105,13 +108,11 @@ class FlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTables();
-        // Discovery is process-wide: tables registered by other tests of this binary would join the
-        // load. CTest runs every test in a process of its own.
         int discovered = 0;
         for ([[maybe_unused]] auto* type : foundation::ReflectionUtils::GetAllDerivedTypes<IGenericBlueprintReader>())
             ++discovered;
         ASSERT_EQ(discovered, TableCount)
-            << "other table classes are registered in this process; run this test on its own";
+            << "other table classes are registered in this process";
         platform::FrameLoop::Main().Reset();
         std::string pattern = (std::filesystem::temp_directory_path() / "groovlin-flow-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -149,23 +150,23 @@ protected:
         container->Install<BlueprintServicesInstaller>();
         container->Start();
         auto& bus = container->Signals();
-        bus.Subscribe<LoadBlueprintDataProgressSignal>([this](const LoadBlueprintDataProgressSignal& s) {
+        subscriptions.push_back(bus.Subscribe<LoadBlueprintDataProgressSignal>([this](const LoadBlueprintDataProgressSignal& s) {
             std::lock_guard lock(mutex);
             loadProgress.push_back(s.Percent());
             events.push_back("load");
-        });
-        bus.Subscribe<ReadBlueprintProgressSignal>([this](const ReadBlueprintProgressSignal& s) {
+        }));
+        subscriptions.push_back(bus.Subscribe<ReadBlueprintProgressSignal>([this](const ReadBlueprintProgressSignal& s) {
             std::lock_guard lock(mutex);
             reads.push_back({s.CurrentProgress, s.MaxBlueprint, s.Percent(), platform::FrameLoop::Main().IsMainThread()});
             events.push_back("read");
-        });
-        bus.Subscribe<LoadBlueprintDataSucceedSignal>([this] {
+        }));
+        subscriptions.push_back(bus.Subscribe<LoadBlueprintDataSucceedSignal>([this] {
             std::lock_guard lock(mutex);
             ++successes;
             readsAtSuccess = static_cast<int>(reads.size());
             successOnMainThread = platform::FrameLoop::Main().IsMainThread();
             events.push_back("success");
-        });
+        }));
     }
 
     std::shared_ptr<BlueprintReaderManager> Manager() { return container->Resolve<BlueprintReaderManager>(); }
@@ -221,6 +222,7 @@ protected:
     int successes = 0;
     int readsAtSuccess = -1;
     bool successOnMainThread = false;
+    std::vector<platform::Subscription> subscriptions;
 };
 
 } // namespace flowtest

@@ -36,7 +36,7 @@ AudioService::AudioService(std::shared_ptr<platform::di::SignalBus> signalBus,
 
 AudioService::~AudioService() {
     if (CurrentInstance() == this) CurrentInstance() = nullptr;
-    if (userDataLoaded_ && signalBus) signalBus->Unsubscribe(userDataLoaded_);
+    userDataLoaded_.End();
     for (auto& group : replacedGroups_) group->Dispose();
     if (compositeDisposable) compositeDisposable->Dispose();
     alive_.Cancel();

@@ -104,7 +104,7 @@ private:
     std::vector<std::pair<std::string, AudioSourceRef>> loopingSoundNameToSources;
     AudioSourceRef musicAudioSource;
 
-    platform::di::SubscriptionToken userDataLoaded_;
+    platform::Subscription userDataLoaded_;
     // Groups replaced by a later firing keep running, as the service promises; they end with it.
     std::vector<std::shared_ptr<platform::CompositeDisposable>> replacedGroups_;
     // Counts play-list requests: a request that finds a later one started gives up its source.

@@ -5,7 +5,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 
@@ -269,14 +269,11 @@ int SoundManager::PersistTag() { return S().persistTag; }
 platform::Ref<SoundManager> SoundManager::Instance() { return S().instance; }
 
 void SoundManager::Start() {
-    sceneLoadedToken_ = platform::SceneManager::sceneLoaded().Add(
+    sceneLoaded_ = platform::SceneManager::sceneLoaded().Subscribe(
         [](platform::Scene, platform::LoadSceneMode) { OnSceneLoaded(); });
 }
 
-void SoundManager::OnDestroy() {
-    if (sceneLoadedToken_) platform::SceneManager::sceneLoaded().Remove(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
-}
+void SoundManager::OnDestroy() { sceneLoaded_.End(); }
 
 void SoundManager::Update() {
     auto& s = S();

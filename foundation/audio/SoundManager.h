@@ -11,6 +11,7 @@
 
 #include "foundation/audio/LoopingAudioSource.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Subscription.h"
 #include "platform/engine/Component.h"
 
 namespace foundation {
@@ -90,7 +91,7 @@ private:
     static void OnSceneLoaded();
     static void ReleaseCountedCopies();
 
-    int sceneLoadedToken_ = 0;
+    platform::Subscription sceneLoaded_;
 };
 
 } // namespace foundation

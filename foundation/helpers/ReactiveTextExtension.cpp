@@ -2,7 +2,7 @@
 
 namespace foundation {
 
-std::shared_ptr<platform::IDisposable> ReactiveTextExtension::SubscribeToText(
+platform::Subscription ReactiveTextExtension::SubscribeToText(
     const platform::IObservable<std::string>& source, platform::Ref<platform::ui::Text> text) {
     return source.Subscribe([text](const std::string& value) { SetTextOf<std::string>(text, value); });
 }

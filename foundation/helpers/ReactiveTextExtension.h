@@ -1,5 +1,6 @@
 // Keeps a UI text label showing an observable value: its current value at once, then every change,
-// until the returned handle is disposed. The subscription is not tied to the label's lifetime.
+// until the returned handle ends (see platform::Subscription). The subscription is not tied to the
+// label's lifetime.
 #pragma once
 
 #include <charconv>
@@ -20,15 +21,15 @@ namespace foundation {
 
 class ReactiveTextExtension {
 public:
-    static std::shared_ptr<platform::IDisposable> SubscribeToText(const platform::IObservable<std::string>& source,
-                                                                  platform::Ref<platform::ui::Text> text);
+    [[nodiscard]] static platform::Subscription SubscribeToText(const platform::IObservable<std::string>& source,
+                                                                platform::Ref<platform::ui::Text> text);
 
     // The label shows the value's text form: numbers in the invariant form, "True"/"False", a
     // described enum member's name, or what the type's ToString() or stream output gives. An empty
     // pointer or optional shows as empty text.
     template <class T>
-    static std::shared_ptr<platform::IDisposable> SubscribeToText(const platform::IObservable<T>& source,
-                                                                  platform::Ref<platform::ui::Text> text) {
+    [[nodiscard]] static platform::Subscription SubscribeToText(const platform::IObservable<T>& source,
+                                                                platform::Ref<platform::ui::Text> text) {
         return source.Subscribe([text](const T& value) { SetTextOf<T>(text, value); });
     }
 

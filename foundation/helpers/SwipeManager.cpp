@@ -7,7 +7,7 @@
 #include "foundation/utility/Exceptions.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 

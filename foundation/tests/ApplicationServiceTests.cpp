@@ -53,11 +53,13 @@ protected:
         });
         platform::SceneManager::LoadScene("Stage");
         auto& bus = platform::ProjectContext::Container().Signals();
-        bus.Subscribe<ApplicationPauseSignal>([this](const ApplicationPauseSignal& s) {
+        subscriptions.push_back(bus.Subscribe<ApplicationPauseSignal>([this](const ApplicationPauseSignal& s) {
             journal.push_back(s.PauseStatus ? "pause" : "resume");
-        });
-        bus.Subscribe<UpdateTimeAfterFocusSignal>([this](const UpdateTimeAfterFocusSignal& s) { away.push_back(s.MinimizeTime); });
-        bus.Subscribe<ApplicationQuitSignal>([this](const ApplicationQuitSignal&) { journal.push_back("quit"); });
+        }));
+        subscriptions.push_back(bus.Subscribe<UpdateTimeAfterFocusSignal>(
+            [this](const UpdateTimeAfterFocusSignal& s) { away.push_back(s.MinimizeTime); }));
+        subscriptions.push_back(
+            bus.Subscribe<ApplicationQuitSignal>([this](const ApplicationQuitSignal&) { journal.push_back("quit"); }));
     }
     void TearDown() override {
         platform::Engine::Reset();
@@ -66,6 +68,7 @@ protected:
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
     std::vector<std::string> journal;
     std::vector<double> away;
+    std::vector<platform::Subscription> subscriptions;
 };
 
 } // namespace
@@ -84,9 +87,9 @@ TEST_F(ApplicationServices, PauseSavesAndResumeReportsTheTimeAway) {
 }
 
 TEST_F(ApplicationServices, AListenerThatThrowsDoesNotStopTheSave) {
-    platform::ProjectContext::Container().Signals().Subscribe<ApplicationPauseSignal>(
+    auto pauseBreaks = platform::ProjectContext::Container().Signals().Subscribe<ApplicationPauseSignal>(
         [](const ApplicationPauseSignal&) { throw std::runtime_error("listener broke"); });
-    platform::ProjectContext::Container().Signals().Subscribe<ApplicationQuitSignal>(
+    auto quitBreaks = platform::ProjectContext::Container().Signals().Subscribe<ApplicationQuitSignal>(
         [](const ApplicationQuitSignal&) { throw std::runtime_error("listener broke"); });
     platform::ConsoleCapture console;
     platform::Application::RaisePause(true);
@@ -123,7 +126,7 @@ TEST_F(ApplicationServices, EachSceneHasItsOwnContainerThatDiesWithIt) {
 }
 
 #include "foundation/application/DetectRotateOrientation.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 TEST_F(ApplicationServices, OrientationIsLoggedAtStartAndOnEachChange) {
     platform::ConsoleCapture console;

@@ -10,7 +10,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace assetstest {
 

@@ -8,7 +8,7 @@
 #include "foundation/helpers/SwipeManager.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"

@@ -14,7 +14,7 @@
 #include "foundation/helpers/SerializedDictionary.h"
 #include "platform/core/Json.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GUI.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -102,7 +102,7 @@ TEST_F(HelpersTest, SubscribeToTextShowsTheValueAtOnceAndEveryChangeUntilDispose
     EXPECT_EQ(text->text(), "5");
     score.SetValue(6);
     EXPECT_EQ(text->text(), "6");
-    handle->Dispose();
+    handle.End();
     score.SetValue(7);
     EXPECT_EQ(text->text(), "6");
 
@@ -111,7 +111,7 @@ TEST_F(HelpersTest, SubscribeToTextShowsTheValueAtOnceAndEveryChangeUntilDispose
     EXPECT_EQ(text->text(), "Ada");
     name.SetValue("Grace");
     EXPECT_EQ(text->text(), "Grace");
-    nameHandle->Dispose();
+    nameHandle.End();
 }
 
 TEST_F(HelpersTest, TextFormsOfValues) {

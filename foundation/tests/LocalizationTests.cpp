@@ -16,7 +16,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/di/Injectable.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 using foundation::BaseLocalizedText;

@@ -80,7 +80,7 @@ TEST(PlinthConfig, LoadsFromItsResourcePathWithTheIndexBuilt) {
 
 #include "foundation/version/GameInfoView.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 TEST(GameInfoView, FillsTheLabelWithTheBuildStampAndHidesItsObject) {

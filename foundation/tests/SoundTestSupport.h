@@ -13,7 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace soundtest {

@@ -11,7 +11,7 @@
 #include "platform/anim/timeline/PlayableDirector.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace timelinetest {

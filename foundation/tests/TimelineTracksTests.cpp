@@ -40,7 +40,7 @@ TEST_F(TimelineTracks, UiCounterRunsHalfAFrameAheadAndReportsWhatItShows) {
     clip.template_.endValue = 100;
     clip.template_.format = "{0}";
     std::vector<float> reported;
-    clip.template_.onUpdate.Add([&](float v) { reported.push_back(v); });
+    auto reporting = clip.template_.onUpdate.Subscribe([&](float v) { reported.push_back(v); });
 
     director->Play();
     struct Row {

@@ -320,7 +320,8 @@ void TimelineDirectorExtensions::AddOnceCompleteListener(Director& director, Cal
         return;
     }
     map.emplace(id, std::vector<Callback>{std::move(callback)});
-    director.stopped.Add([](Director& stoppedDirector) { OnDirectorStopped(stoppedDirector); });
+    // Kept for the director's life: the handler holds nothing and finds its callbacks by id.
+    director.stopped.Subscribe([](Director& stoppedDirector) { OnDirectorStopped(stoppedDirector); }).Release();
 }
 
 void TimelineDirectorExtensions::OnDirectorStopped(Director& director) {

@@ -51,7 +51,11 @@ std::shared_ptr<ILocalData> BaseHandleUserDataServices::Create(const platform::T
 
 std::string BaseHandleUserDataServices::UnreadableKey(const std::string& key, int n) {
     std::string side = key + std::string(UnreadableSuffix);
-    if (n > 0) side += "." + std::to_string(n);
+    if (n > 0) {
+        // Appended apart: "." + to_string(n) trips a false -Wrestrict in GCC 12's optimiser.
+        side += '.';
+        side += std::to_string(n);
+    }
     return side;
 }
 

@@ -28,7 +28,7 @@
 #include "platform/context/EngineProviders.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace game {

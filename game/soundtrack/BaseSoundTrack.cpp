@@ -6,34 +6,25 @@
 
 namespace game {
 
-SoundTrackPlayHandler CombineHandlers(SoundTrackPlayHandler first, SoundTrackPlayHandler second) {
-    if (!first) return second;
-    if (!second) return first;
-    return [first = std::move(first), second = std::move(second)](const SoundSourceRef& source) {
-        first(source);
-        second(source);
-    };
+BaseSoundTrack::BaseSoundTrack(platform::di::TickableManager& tickableManager) : tickableManager(&tickableManager) {}
+
+void BaseSoundTrack::BindData() {
+    isRunning = true;
+    StartTicking();
 }
 
-BaseSoundTrack::BaseSoundTrack(std::shared_ptr<platform::di::TickableManager> tickableManager)
-    : tickableManager(std::move(tickableManager)) {}
-
-void BaseSoundTrack::BindData() { isRunning = true; }
+void BaseSoundTrack::StartTicking() {
+    if (tickRegistration_ || tickableManager->IsRegistered(this)) return;
+    tickRegistration_ = tickableManager->Add(shared_from_this());
+}
 
 void BaseSoundTrack::Tick() {
     if (isRunning) InternalTick();
 }
 
-void BaseSoundTrack::Dispose() { isRunning = false; }
-
-void ReportStart(const SoundTrackPlayHandler& handler, const SoundSourceRef& source) {
-    if (handler) handler(source);
-}
-
-void RestartNow(const SoundTrackPlayHandler& handler, const SoundSourceRef& source) {
-    source->Stop();
-    source->Play();
-    ReportStart(handler, source);
+void BaseSoundTrack::Dispose() {
+    isRunning = false;
+    tickRegistration_.End();
 }
 
 void ResetSlot(SkeletonSkinService& skinService, const SoundSourceRef& source) {

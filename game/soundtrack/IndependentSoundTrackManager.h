@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/soundtrack/ISoundTrackManager.h"
+#include "game/soundtrack/SoundTrackManagerBase.h"
 #include "platform/di/Deps.h"
 
 namespace foundation {
@@ -25,7 +25,7 @@ struct IndependentSoundTrack {
     SoundSourceRef AudioSource;
 };
 
-class IndependentSoundTrackManager : public ISoundTrackManager {
+class IndependentSoundTrackManager : public SoundTrackManagerBase {
 public:
     using Inject = platform::di::Deps<foundation::IAudioService, SkeletonSkinService>;
     // Throws ArgumentNullException without an audio service.
@@ -35,9 +35,7 @@ public:
     void AddSoundTrack(const SoundSourceRef& sender) override;
     // Throws ArgumentNullException for a source that is none.
     void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
-    // Kept for the contract; this manager reports no start.
-    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
-    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
+    // This manager reports no start; the handler is kept for the contract.
     // Makes the skin composer forget every figure.
     void Dispose() override;
 
@@ -47,7 +45,6 @@ private:
     std::shared_ptr<foundation::IAudioService> audioService;
     std::shared_ptr<SkeletonSkinService> skinService;
     std::vector<IndependentSoundTrack> independentTracks;
-    SoundTrackPlayHandler onSoundTrackPlay;
 };
 BOOST_DESCRIBE_STRUCT(IndependentSoundTrackManager, (ISoundTrackManager), ())
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/soundtrack/ISoundTrackManager.h"
+#include "game/soundtrack/SoundTrackManagerBase.h"
 #include "platform/di/Hooks.h"
 
 namespace game {
@@ -28,7 +28,7 @@ struct ScheduledSoundTrack {
 // Whether an audio-clock time has come: its output sample is the next one to be mixed or earlier.
 bool AudioTimeReached(double dspTime);
 
-class SoundTrackManagerPreplay : public platform::di::ITickable, public ISoundTrackManager {
+class SoundTrackManagerPreplay : public platform::di::ITickable, public SoundTrackManagerBase {
 public:
     using SoundTrack = ScheduledSoundTrack;
 
@@ -36,9 +36,7 @@ public:
     void AddSoundTrack(const SoundSourceRef& audioSource) override;
     // Takes the source's tracks out; the slot is left as it is.
     void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
-    // Kept for the contract; this manager reports no start.
-    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
-    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
+    // This manager reports no start; the handler is kept for the contract.
     void Dispose() override {}
     void Tick() override;
 
@@ -47,7 +45,6 @@ public:
 private:
     std::vector<SoundTrack> syncedTracks;
     double fixedBeatTime = static_cast<double>(1.0f / 3.0f);
-    SoundTrackPlayHandler onSoundTrackPlay;
 };
 BOOST_DESCRIBE_STRUCT(SoundTrackManagerPreplay, (platform::di::ITickable, ISoundTrackManager), ())
 

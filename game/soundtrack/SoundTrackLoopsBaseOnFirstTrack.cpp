@@ -9,14 +9,9 @@
 
 namespace game {
 
-SoundTrackLoopsBaseOnFirstTrack::SoundTrack::SoundTrack(SoundSourceRef audioSource) : AudioSource(std::move(audioSource)) {
-    if (!AudioSource) throw foundation::ArgumentNullException("audioSource");
-}
-
-SoundTrackLoopsBaseOnFirstTrack::SoundTrackLoopsBaseOnFirstTrack(std::shared_ptr<GameDataState> gameDataState,
-                                                                 std::shared_ptr<SkeletonSkinService> skinService,
-                                                                 std::shared_ptr<platform::di::TickableManager> tickableManager)
-    : BaseSoundTrack(std::move(tickableManager)), gameDataState(std::move(gameDataState)), skinService(std::move(skinService)) {}
+SoundTrackLoopsBaseOnFirstTrack::SoundTrackLoopsBaseOnFirstTrack(GameDataState& gameDataState, SkeletonSkinService& skinService,
+                                                                 platform::di::TickableManager& tickableManager)
+    : BaseSoundTrack(tickableManager), gameDataState(&gameDataState), skinService(&skinService) {}
 
 float SoundTrackLoopsBaseOnFirstTrack::loopTimer() const { return gameDataState->GameTimeLoop.Value(); }
 
@@ -25,8 +20,6 @@ void SoundTrackLoopsBaseOnFirstTrack::SetLoopTimer(float value) { gameDataState-
 void SoundTrackLoopsBaseOnFirstTrack::BindData() {
     BaseSoundTrack::BindData();
     SetLoopTimer(0);
-    // The level opening has normally registered the manager already; the registry takes an object once.
-    if (tickableManager && !tickableManager->IsRegistered(this)) tickableManager->Add(shared_from_this());
 }
 
 void SoundTrackLoopsBaseOnFirstTrack::AddSoundTrack(const SoundSourceRef& audioSource) {
@@ -85,7 +78,7 @@ void SoundTrackLoopsBaseOnFirstTrack::InternalTick() {
 
 void SoundTrackLoopsBaseOnFirstTrack::PlayTrack(const SoundTrack& track) {
     if (!track.AudioSource) return;
-    RestartNow(onSoundTrackPlay, track.AudioSource);
+    RestartNow(track.AudioSource);
 }
 
 void SoundTrackLoopsBaseOnFirstTrack::PlayBaseTrack() {

@@ -16,23 +16,18 @@ namespace game {
 class GameDataState;
 class SkeletonSkinService;
 
-class SoundTrackLoopsBaseOnFirstTrack : public BaseSoundTrack, public ISoundTrackManager {
+class SoundTrackLoopsBaseOnFirstTrack : public BaseSoundTrack, public SoundTrackManagerBase {
 public:
-    struct SoundTrack {
-        // Throws ArgumentNullException for a source that is none.
-        explicit SoundTrack(SoundSourceRef audioSource);
-        SoundSourceRef AudioSource;
-    };
+    using SoundTrack = game::SoundTrack;
 
-    using Inject = platform::di::Deps<GameDataState, SkeletonSkinService, platform::di::TickableManager>;
-    SoundTrackLoopsBaseOnFirstTrack(std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
-                                    std::shared_ptr<platform::di::TickableManager> tickableManager);
+    using Inject = platform::di::Deps<platform::di::ByRef<GameDataState>, platform::di::ByRef<SkeletonSkinService>,
+                                      platform::di::ByRef<platform::di::TickableManager>>;
+    SoundTrackLoopsBaseOnFirstTrack(GameDataState& gameDataState, SkeletonSkinService& skinService,
+                                    platform::di::TickableManager& tickableManager);
 
     void BindData() override;
     void AddSoundTrack(const SoundSourceRef& audioSource) override;
     void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
-    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
-    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
     void Dispose() override;
 
     float loopTimer() const;
@@ -50,9 +45,8 @@ private:
 
     std::optional<SoundTrack> baseTrack;
     std::vector<SoundTrack> syncedTracks;
-    std::shared_ptr<GameDataState> gameDataState;
-    std::shared_ptr<SkeletonSkinService> skinService;
-    SoundTrackPlayHandler onSoundTrackPlay;
+    GameDataState* gameDataState;
+    SkeletonSkinService* skinService;
 };
 BOOST_DESCRIBE_STRUCT(SoundTrackLoopsBaseOnFirstTrack, (BaseSoundTrack, ISoundTrackManager), ())
 

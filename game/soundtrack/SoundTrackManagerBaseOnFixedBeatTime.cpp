@@ -15,16 +15,11 @@ namespace {
 constexpr double kWholeBeatTolerance = 0.001;  // seconds
 }
 
-SoundTrackManagerBaseOnFixedBeatTime::SoundTrack::SoundTrack(SoundSourceRef audioSource, bool loop)
-    : AudioSource(std::move(audioSource)), Loop(loop) {
-    if (!AudioSource) throw foundation::ArgumentNullException("audioSource");
-}
-
-SoundTrackManagerBaseOnFixedBeatTime::SoundTrackManagerBaseOnFixedBeatTime(
-    std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
-    std::shared_ptr<foundation::IAudioService> audioService, std::shared_ptr<platform::di::TickableManager> tickableManager, float)
-    : BaseSoundTrack(std::move(tickableManager)), gameDataState(std::move(gameDataState)), skinService(std::move(skinService)),
-      audioService(std::move(audioService)) {}
+SoundTrackManagerBaseOnFixedBeatTime::SoundTrackManagerBaseOnFixedBeatTime(GameDataState& gameDataState,
+                                                                           SkeletonSkinService& skinService,
+                                                                           foundation::IAudioService& audioService,
+                                                                           platform::di::TickableManager& tickableManager, float)
+    : BaseSoundTrack(tickableManager), gameDataState(&gameDataState), skinService(&skinService), audioService(&audioService) {}
 
 int SoundTrackManagerBaseOnFixedBeatTime::CalculateSkipValue(float clipLength, float beat) {
     float quotient = clipLength / beat;
@@ -63,7 +58,7 @@ void SoundTrackManagerBaseOnFixedBeatTime::AddSoundTrack(const SoundSourceRef& a
     if (soundtrackSkips.find(skip) == soundtrackSkips.end()) soundtrackSkips.try_emplace(skip, 0);
     if (syncedTracks.empty()) {
         SetTimer(0);
-        RestartNow(onSoundTrackPlay, audioSource);
+        RestartNow(audioSource);
     }
     syncedTracks.emplace_back(audioSource, audioSource->loop());
 }
@@ -116,7 +111,7 @@ void SoundTrackManagerBaseOnFixedBeatTime::PlaySyncedTracks() {
             if (CalculateSkipValue(source->clip()->length(), fixedBeatTime()) != skip) continue;
             source->Stop();
             audioService->PlaySound(source->clip()->name(), track.AudioSource);
-            ReportStart(onSoundTrackPlay, track.AudioSource);
+            ReportStart(track.AudioSource);
         }
         soundtrackSkips.find(skip)->second = skip;
     }

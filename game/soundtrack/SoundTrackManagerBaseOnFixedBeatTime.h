@@ -22,21 +22,17 @@ namespace game {
 class GameDataState;
 class SkeletonSkinService;
 
-class SoundTrackManagerBaseOnFixedBeatTime : public BaseSoundTrack, public ISoundTrackManager {
+class SoundTrackManagerBaseOnFixedBeatTime : public BaseSoundTrack, public SoundTrackManagerBase {
 public:
-    struct SoundTrack {
-        // Throws ArgumentNullException for a source that is none.
-        SoundTrack(SoundSourceRef audioSource, bool loop);
-        SoundSourceRef AudioSource;
-        // The source's loop flag when it was added; carried only.
-        bool Loop = false;
-    };
+    using SoundTrack = game::SoundTrack;
 
-    using Inject = platform::di::Deps<GameDataState, SkeletonSkinService, foundation::IAudioService, platform::di::TickableManager>;
+    using Inject = platform::di::Deps<platform::di::ByRef<GameDataState>, platform::di::ByRef<SkeletonSkinService>,
+                                      platform::di::ByRef<foundation::IAudioService>,
+                                      platform::di::ByRef<platform::di::TickableManager>>;
     // The beat always comes from GameDataState.BeatTime; `beatTime` is accepted and not used.
-    SoundTrackManagerBaseOnFixedBeatTime(std::shared_ptr<GameDataState> gameDataState, std::shared_ptr<SkeletonSkinService> skinService,
-                                         std::shared_ptr<foundation::IAudioService> audioService,
-                                         std::shared_ptr<platform::di::TickableManager> tickableManager, float beatTime = 4.8f);
+    SoundTrackManagerBaseOnFixedBeatTime(GameDataState& gameDataState, SkeletonSkinService& skinService,
+                                         foundation::IAudioService& audioService, platform::di::TickableManager& tickableManager,
+                                         float beatTime = 4.8f);
 
     // Beats skipped between restarts: a clip restarts every k + 1 beats, k = -1 for a clip
     // shorter than a beat. A length within a millisecond of a whole number of beats counts as that
@@ -47,8 +43,6 @@ public:
     void BindData() override;
     void AddSoundTrack(const SoundSourceRef& audioSource) override;
     void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
-    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
-    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
     void Dispose() override;
 
     float Timer() const;
@@ -64,10 +58,9 @@ private:
     void SetTimer(float value);
     void PlaySyncedTracks();
 
-    std::shared_ptr<GameDataState> gameDataState;
-    std::shared_ptr<SkeletonSkinService> skinService;
-    std::shared_ptr<foundation::IAudioService> audioService;
-    SoundTrackPlayHandler onSoundTrackPlay;
+    GameDataState* gameDataState;
+    SkeletonSkinService* skinService;
+    foundation::IAudioService* audioService;
     std::vector<SoundTrack> syncedTracks;
     foundation::OrderedMap<int, int> soundtrackSkips;
 };

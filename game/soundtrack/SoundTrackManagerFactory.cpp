@@ -13,7 +13,7 @@ std::shared_ptr<ISoundTrackManager> SoundTrackManagerFactory::Create(const std::
     if (mode == FirstTrackMode) manager = container.Instantiate<SoundTrackLoopsBaseOnFirstTrack>();
     else if (mode == FixedBeatMode) manager = container.Instantiate<SoundTrackManagerBaseOnFixedBeatTime>();
     else return nullptr;
-    container.Tickables().Add(manager);
+    manager->StartTicking();
     return std::dynamic_pointer_cast<ISoundTrackManager>(manager);
 }
 

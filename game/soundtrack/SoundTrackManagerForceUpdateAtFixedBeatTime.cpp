@@ -7,14 +7,9 @@
 
 namespace game {
 
-SoundTrackManagerForceUpdateAtFixedBeatTime::SoundTrack::SoundTrack(SoundSourceRef audioSource, bool loop)
-    : AudioSource(std::move(audioSource)), Loop(loop) {
-    if (!AudioSource) throw foundation::ArgumentNullException("audioSource");
-}
-
 SoundTrackManagerForceUpdateAtFixedBeatTime::SoundTrackManagerForceUpdateAtFixedBeatTime(
-    std::shared_ptr<SkeletonSkinService> skinService, std::shared_ptr<GameDataState> gameDataState, double fixedBeatTime)
-    : skinService(std::move(skinService)), gameDataState(std::move(gameDataState)), fixedBeatTime(fixedBeatTime) {}
+    SkeletonSkinService& skinService, GameDataState& gameDataState, double fixedBeatTime)
+    : skinService(&skinService), gameDataState(&gameDataState), fixedBeatTime(fixedBeatTime) {}
 
 float SoundTrackManagerForceUpdateAtFixedBeatTime::Timer() const { return gameDataState->GameTimeLoop.Value(); }
 
@@ -28,7 +23,7 @@ void SoundTrackManagerForceUpdateAtFixedBeatTime::AddSoundTrack(const SoundSourc
         throw foundation::InvalidOperationException("The AudioSource must have an AudioClip assigned.");
     if (syncedTracks.empty()) {
         SetTimer(0);
-        RestartNow(onSoundTrackPlay, audioSource);
+        RestartNow(audioSource);
     }
     syncedTracks.emplace_back(audioSource, audioSource->loop());
 }
@@ -54,14 +49,14 @@ void SoundTrackManagerForceUpdateAtFixedBeatTime::Tick() {
     SetTimer(timer - static_cast<float>(fixedBeatTime));
     for (auto& track : syncedTracks) {
         if (!track.PlayedFirstTime) {
-            ReportStart(onSoundTrackPlay, track.AudioSource);
+            ReportStart(track.AudioSource);
             track.PlayedFirstTime = true;
         }
         if (auto* source = track.AudioSource.Get()) {
             source->Stop();
             source->Play();
         }
-        ReportStart(onSoundTrackPlay, track.AudioSource);
+        ReportStart(track.AudioSource);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/soundtrack/ISoundTrackManager.h"
+#include "game/soundtrack/SoundTrackManagerBase.h"
 #include "platform/di/Deps.h"
 #include "platform/di/Hooks.h"
 
@@ -15,26 +15,17 @@ namespace game {
 class GameDataState;
 class SkeletonSkinService;
 
-class SoundTrackManagerForceUpdateAtFixedBeatTime : public platform::di::ITickable, public ISoundTrackManager {
+class SoundTrackManagerForceUpdateAtFixedBeatTime : public platform::di::ITickable, public SoundTrackManagerBase {
 public:
-    struct SoundTrack {
-        // Throws ArgumentNullException for a source that is none.
-        SoundTrack(SoundSourceRef audioSource, bool loop);
-        SoundSourceRef AudioSource;
-        bool Loop = false;
-        bool PlayedFirstTime = false;
-    };
+    using SoundTrack = game::SoundTrack;
 
-    using Inject = platform::di::Deps<SkeletonSkinService, GameDataState>;
-    SoundTrackManagerForceUpdateAtFixedBeatTime(std::shared_ptr<SkeletonSkinService> skinService,
-                                                std::shared_ptr<GameDataState> gameDataState,
+    using Inject = platform::di::Deps<platform::di::ByRef<SkeletonSkinService>, platform::di::ByRef<GameDataState>>;
+    SoundTrackManagerForceUpdateAtFixedBeatTime(SkeletonSkinService& skinService, GameDataState& gameDataState,
                                                 double fixedBeatTime = static_cast<double>(4.8f));
 
     void BindData() override;
     void AddSoundTrack(const SoundSourceRef& audioSource) override;
     void RemoveSoundTrack(const SoundSourceRef& audioSource) override;
-    const SoundTrackPlayHandler& OnSoundTrackPlay() const override { return onSoundTrackPlay; }
-    void SetOnSoundTrackPlay(SoundTrackPlayHandler handler) override { onSoundTrackPlay = std::move(handler); }
     void Dispose() override;
     void Tick() override;
 
@@ -43,9 +34,8 @@ public:
 private:
     void SetTimer(float value);
 
-    std::shared_ptr<SkeletonSkinService> skinService;
-    std::shared_ptr<GameDataState> gameDataState;
-    SoundTrackPlayHandler onSoundTrackPlay;
+    SkeletonSkinService* skinService;
+    GameDataState* gameDataState;
     std::vector<SoundTrack> syncedTracks;
     double fixedBeatTime;
 };

@@ -29,7 +29,7 @@
 #include "platform/RegisterTypes.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 
@@ -81,11 +81,11 @@ TEST_F(HeadlessProjectTest, PackagedTablesLoadThroughTheFlow) {
     std::vector<std::pair<int, int>> reads;
     int successes = 0;
     int readsAtSuccess = -1;
-    project->Signals().Subscribe<blueprint::ReadBlueprintProgressSignal>([&](const blueprint::ReadBlueprintProgressSignal& s) {
+    auto reading = project->Signals().Subscribe<blueprint::ReadBlueprintProgressSignal>([&](const blueprint::ReadBlueprintProgressSignal& s) {
         std::lock_guard lock(mutex);
         reads.emplace_back(s.CurrentProgress, s.MaxBlueprint);
     });
-    project->Signals().Subscribe<blueprint::LoadBlueprintDataSucceedSignal>([&] {
+    auto succeeding = project->Signals().Subscribe<blueprint::LoadBlueprintDataSucceedSignal>([&] {
         std::lock_guard lock(mutex);
         ++successes;
         readsAtSuccess = static_cast<int>(reads.size());

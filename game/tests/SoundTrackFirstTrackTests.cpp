@@ -125,6 +125,19 @@ TEST_F(FirstTrack, DisposedManagerHoldsItsTimerAndReplayDoesNotRegisterTwice) {
     EXPECT_EQ(reports.size(), 2u);
 }
 
+TEST_F(FirstTrack, TheStateOwnsItsManagerWithoutARingAndTheContainerDisposesIt) {
+    state->ISoundTrackManager = manager;
+    manager->AddSoundTrack(Slot("A", Clip("a", 4.0)));
+    std::weak_ptr<SoundTrackLoopsBaseOnFirstTrack> weak = manager;
+    manager.reset();
+    container->Dispose();
+    EXPECT_FALSE(weak.lock()->IsRunning());  // disposed by the container that built it
+    RunSeconds(5.0);
+    EXPECT_EQ(reports.size(), 1u);  // and no longer ticked
+    state.reset();
+    EXPECT_TRUE(weak.expired());  // nothing left to break by hand
+}
+
 TEST(SoundTrackManagerFactory, ModeThatNamesNoManagerGivesNone) {
     auto container = platform::di::DiContainer::Create();
     EXPECT_EQ(game::SoundTrackManagerFactory::Create("SoundTrackManager", *container), nullptr);

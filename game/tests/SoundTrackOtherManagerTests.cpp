@@ -19,9 +19,9 @@ int64_t FirstStartSample(const platform::AudioSource& source, size_t nth = 0) {
 }
 
 TEST_F(Others, ForceUpdateReportsTheFirstRestartTwice) {
-    game::SoundTrackManagerForceUpdateAtFixedBeatTime manager(skins, state);
+    game::SoundTrackManagerForceUpdateAtFixedBeatTime manager(*skins, *state);
     Listen(manager);
-    container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
+    auto ticking = container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
     manager.BindData();
     manager.AddSoundTrack(Slot("A", Clip("a", 9.6)));
     EXPECT_EQ(reports.size(), 1u);
@@ -29,7 +29,6 @@ TEST_F(Others, ForceUpdateReportsTheFirstRestartTwice) {
     EXPECT_EQ(reports.size(), 3u);
     RunSeconds(4.8);
     EXPECT_EQ(reports.size(), 4u);
-    container->Tickables().Remove(&manager);
 }
 
 TEST_F(Others, PreplayStartsOnTheNextBeatOfTheAudioClockExactly) {
@@ -39,18 +38,17 @@ TEST_F(Others, PreplayStartsOnTheNextBeatOfTheAudioClockExactly) {
     manager.AddSoundTrack(a);
     ASSERT_EQ(manager.Tracks().size(), 1u);
     EXPECT_NEAR(manager.Tracks()[0].NextPlayTime, 10.0 + 1.0 / 3.0, 1e-6);
-    container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
+    auto ticking = container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
     RunSeconds(1.0);
     // 10 1/3 s on the 48 kHz clock, then the next beat once the 0.2 s clip has ended.
     EXPECT_EQ(FirstStartSample(*a, 0), 496000);
     EXPECT_EQ(FirstStartSample(*a, 1), 512000);
     EXPECT_THROW(manager.AddSoundTrack(game::SoundSourceRef()), foundation::ArgumentNullException);
-    container->Tickables().Remove(&manager);
 }
 
 TEST_F(Others, ScheduledManagerKeepsLaterTracksOnTheMastersLoop) {
     game::SoundTrackManager manager;
-    container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
+    auto ticking = container->Tickables().Add(std::shared_ptr<platform::di::ITickable>(&manager, [](auto*) {}));
     RunSeconds(0.5);
     auto master = Slot("M", Clip("m", 4.0));
     int64_t at = platform::AudioMixer::Main().renderedFrames();
@@ -63,7 +61,6 @@ TEST_F(Others, ScheduledManagerKeepsLaterTracksOnTheMastersLoop) {
     EXPECT_EQ(FirstStartSample(*master, 1), at + 192000);
     EXPECT_EQ(FirstStartSample(*other, 0), at + 192000);
     EXPECT_EQ(FirstStartSample(*other, 1), at + 192000 + 96000);
-    container->Tickables().Remove(&manager);
 }
 
 TEST_F(Others, IndependentTracksLoopOnTheirOwnWithoutReports) {

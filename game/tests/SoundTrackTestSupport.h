@@ -28,7 +28,7 @@
 #include "platform/core/Time.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 namespace soundtest {

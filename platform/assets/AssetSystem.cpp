@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/SceneSystem.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

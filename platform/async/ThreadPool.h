@@ -17,7 +17,7 @@
 
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

@@ -112,4 +112,20 @@ std::vector<const TypeInfo*> TypeRegistry::ConcreteTypesAssignableTo(std::type_i
     return out;
 }
 
+void TypeRegistry::RetireConcreteTypesAssignableTo(std::type_index to) {
+    std::lock_guard lock(mutex_);
+    for (auto it = types_.begin(); it != types_.end();) {
+        TypeInfo& t = **it;
+        if (t.isAbstract || t.id == to || !t.IsAssignableTo(to)) {
+            ++it;
+            continue;
+        }
+        // Kept alive: whoever holds the entry may still read it.
+        byId_.erase(t.id);
+        retired_.push_back(std::move(*it));
+        it = types_.erase(it);
+    }
+    for (auto& t : types_) Link(*t);
+}
+
 } // namespace platform

@@ -132,6 +132,11 @@ public:
 
     bool IsRegistered(std::type_index id) const { return Find(id) != nullptr; }
 
+    // Forgets the concrete types assignable to `to` (`to` itself stays), as if they had never been
+    // registered; registering one again makes a fresh entry. Entries handed out before stay valid.
+    // For tests, whose fixtures register classes of their own that discovery would otherwise find.
+    void RetireConcreteTypesAssignableTo(std::type_index to);
+
 private:
     TypeInfo* Add(std::unique_ptr<TypeInfo> info);
     void Link(TypeInfo& info);
@@ -142,6 +147,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, TypeInfo*> byId_;
+    std::vector<std::unique_ptr<TypeInfo>> retired_;
 };
 
 namespace detail {

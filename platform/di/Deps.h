@@ -2,6 +2,7 @@
 // constructor taking std::shared_ptr<A>, std::shared_ptr<B> (then any extra arguments given to
 // Instantiate or a factory); classes built elsewhere (scene components) declare
 // `using InjectMethod = Deps<A, B>;` beside `void Construct(std::shared_ptr<A>, std::shared_ptr<B>)`.
+// A dependency the container owns may be taken by reference instead: `Deps<ByRef<A>>` with `A&`.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,12 @@ struct Deps {};
 // Resolve-or-null: the argument is an empty pointer when nothing is bound.
 template <class T>
 struct Optional {};
+
+// A reference to an object the container owns, for a dependency whose lifetime covers the
+// taker's (the taker is built by the same container or a child of it): the argument is M&, and
+// no ring of owners can form through it.
+template <class T>
+struct ByRef {};
 
 // Every matching binding, nearest container first, in binding order: std::vector<std::shared_ptr<T>>.
 template <class T>
@@ -35,6 +42,10 @@ struct DepArg {
 template <class M>
 struct DepArg<Optional<M>> {
     using type = std::shared_ptr<M>;
+};
+template <class M>
+struct DepArg<ByRef<M>> {
+    using type = M&;
 };
 template <class M>
 struct DepArg<All<M>> {

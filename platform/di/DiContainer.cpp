@@ -1,5 +1,6 @@
 #include "platform/di/DiContainer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/Console.h"
@@ -67,6 +68,15 @@ void DiContainer::BindBuiltIns() {
     Bind<DiContainer>().FromMethod([](DiContainer& c) { return c.shared_from_this(); });
     Bind<SignalBus>().FromInstance(bus_);
     Bind<TickableManager>().FromInstance(tickables_);
+}
+
+void DiContainer::TrackCreated(const std::shared_ptr<IDisposable>& object) {
+    // Short-lived objects built on demand would otherwise pile up here.
+    if (created_.size() >= pruneCreatedAt_) {
+        std::erase_if(created_, [](const std::weak_ptr<IDisposable>& w) { return w.expired(); });
+        pruneCreatedAt_ = std::max<size_t>(64, created_.size() * 2);
+    }
+    created_.push_back(object);
 }
 
 void DiContainer::CheckUsable() const {
@@ -197,7 +207,12 @@ std::shared_ptr<void> DiContainer::Instantiate(const TypeInfo& type) {
     CheckUsable();
     if (auto* injectable = type.GetAttribute<Injectable>(); injectable && injectable->create)
         return injectable->create(*this);
-    if (type.factory) return type.factory();
+    if (type.factory) {
+        auto object = type.factory();
+        if (object && type.IsAssignableTo(typeid(IDisposable)))
+            TrackCreated(std::static_pointer_cast<IDisposable>(type.UpCast(object, typeid(IDisposable))));
+        return object;
+    }
     throw ResolveError("Cannot build " + type.fullName +
                        ": it is abstract, or has no parameterless constructor and was not registered as injectable");
 }
@@ -253,9 +268,9 @@ void DiContainer::Start() {
     disposables_ = CollectHooks<IDisposable>();
     lateDisposables_ = CollectHooks<ILateDisposable>();
     for (auto& t : CollectHooks<ITickable>())
-        if (!tickables_->IsRegistered(t.get())) tickables_->Add(t);
+        if (!tickables_->IsRegistered(t.get())) tickRegistrations_.push_back(tickables_->Add(t));
     for (auto& t : CollectHooks<ILateTickable>())
-        if (!tickables_->IsLateRegistered(t.get())) tickables_->AddLate(t);
+        if (!tickables_->IsLateRegistered(t.get())) tickRegistrations_.push_back(tickables_->AddLate(t));
     initializables_ = CollectHooks<IInitializable>();
     for (auto& i : initializables_) i->Initialize();
 }
@@ -267,8 +282,19 @@ void DiContainer::Dispose() {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
         if (auto child = it->lock()) child->Dispose();
     children_.clear();
+    tickRegistrations_.clear();
     tickables_->Stop();
     DisposeAll(disposables_, [](IDisposable& d) { d.Dispose(); });
+    // Every other disposable it built and still alive, newest first; the hooks above are done.
+    std::vector<std::shared_ptr<IDisposable>> created;
+    for (auto& weak : created_)
+        if (auto object = weak.lock())
+            if (std::find(disposables_.begin(), disposables_.end(), object) == disposables_.end() &&
+                std::find(created.begin(), created.end(), object) == created.end())
+                created.push_back(std::move(object));
+    created_.clear();
+    DisposeAll(created, [](IDisposable& d) { d.Dispose(); });
+    created.clear();
     DisposeAll(lateDisposables_, [](ILateDisposable& d) { d.LateDispose(); });
     bus_->UnsubscribeAll();
     disposed_ = true;

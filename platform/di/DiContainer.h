@@ -138,8 +138,10 @@ public:
     // initialise hooks (by execution order, then binding order).
     void Start();
     bool IsStarted() const { return started_; }
-    // Disposes child containers, then runs this container's dispose and late-dispose hooks (in
-    // reverse of initialise order), drops its signal subscriptions and its objects.
+    // Disposes child containers, then runs this container's dispose hooks (in reverse of initialise
+    // order), then disposes every other disposable object it built and that is still alive (in
+    // reverse order of creation), runs the late-dispose hooks, drops its signal subscriptions and
+    // its objects. Each object is disposed once.
     void Dispose();
     bool IsDisposed() const { return disposed_; }
 
@@ -154,6 +156,8 @@ public:
     std::shared_ptr<Binding> NewBinding(std::vector<std::type_index> contracts);
     std::shared_ptr<void> FindSingle(std::type_index type) const;
     void StoreSingle(std::type_index type, std::shared_ptr<void> instance) { singles_[type] = std::move(instance); }
+    // Remembers an object this container built, so its Dispose disposes it too.
+    void TrackCreated(const std::shared_ptr<IDisposable>& object);
 
 private:
     template <class C>
@@ -180,6 +184,10 @@ private:
     std::vector<std::shared_ptr<IInitializable>> initializables_;
     std::vector<std::shared_ptr<IDisposable>> disposables_;
     std::vector<std::shared_ptr<ILateDisposable>> lateDisposables_;
+    // Disposable objects built by this container, in creation order; not kept alive by it.
+    std::vector<std::weak_ptr<IDisposable>> created_;
+    size_t pruneCreatedAt_ = 64;
+    std::vector<Subscription> tickRegistrations_;
     bool started_ = false;
     bool disposing_ = false;
     bool disposed_ = false;
@@ -199,6 +207,12 @@ template <class M>
 struct DepResolver<Optional<M>> {
     static std::shared_ptr<M> Get(DiContainer& c, std::type_index injectee, std::string_view injecteeName) {
         return std::static_pointer_cast<M>(c.ResolveOne(c.ContextFor<M>(true, injectee, injecteeName)));
+    }
+};
+template <class M>
+struct DepResolver<ByRef<M>> {
+    static M& Get(DiContainer& c, std::type_index injectee, std::string_view injecteeName) {
+        return *std::static_pointer_cast<M>(c.ResolveRequired(c.ContextFor<M>(false, injectee, injecteeName)));
     }
 };
 template <class M>
@@ -224,7 +238,7 @@ template <class T>
 void InjectMembers(DiContainer& c, T& object) {
     if constexpr (HasInjectMethod<T>) {
         auto args = detail::ResolveDeps<T>(c, static_cast<typename T::InjectMethod*>(nullptr));
-        std::apply([&](auto&&... a) { object.Construct(std::move(a)...); }, std::move(args));
+        std::apply([&](auto&&... a) { object.Construct(std::forward<decltype(a)>(a)...); }, std::move(args));
     } else {
         (void)c;
         (void)object;
@@ -239,11 +253,14 @@ std::shared_ptr<T> Construct(DiContainer& c, Extra&&... extra) {
     if constexpr (HasInject<T>) {
         auto args = detail::ResolveDeps<T>(c, static_cast<typename T::Inject*>(nullptr));
         object = std::apply(
-            [&](auto&&... a) { return std::make_shared<T>(std::move(a)..., std::forward<Extra>(extra)...); },
+            [&](auto&&... a) {
+                return std::make_shared<T>(std::forward<decltype(a)>(a)..., std::forward<Extra>(extra)...);
+            },
             std::move(args));
     } else {
         object = std::make_shared<T>(std::forward<Extra>(extra)...);
     }
+    if constexpr (std::is_convertible_v<T*, IDisposable*>) c.TrackCreated(object);
     InjectMembers(c, *object);
     return object;
 }

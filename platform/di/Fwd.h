@@ -1,6 +1,11 @@
 // Forward declarations of the dependency-injection container's types.
 #pragma once
 
+namespace platform {
+class IDisposable;
+class Subscription;
+} // namespace platform
+
 namespace platform::di {
 
 class DiContainer;
@@ -14,7 +19,7 @@ class TickableManager;
 class IInitializable;
 class ITickable;
 class ILateTickable;
-class IDisposable;
+using IDisposable = platform::IDisposable;
 class ILateDisposable;
 class IMemoryPool;
 template <class... Ts>
@@ -23,6 +28,8 @@ template <class T>
 struct Optional;
 template <class T>
 struct All;
+template <class T>
+struct ByRef;
 template <class T, class... Args>
 class Factory;
 template <class T, class... Args>

@@ -1,9 +1,11 @@
 // Life-cycle hooks the container calls on the objects bound to them: initialise once every
 // binding stands, tick every frame, late tick after the engine's late update, dispose when the
-// container goes away.
+// container goes away. The dispose hook is the code base's one disposable contract.
 #pragma once
 
 #include <boost/describe.hpp>
+
+#include "platform/core/Disposable.h"
 
 namespace platform::di {
 
@@ -25,11 +27,7 @@ public:
     virtual void LateTick() = 0;
 };
 
-class IDisposable {
-public:
-    virtual ~IDisposable() = default;
-    virtual void Dispose() = 0;
-};
+using IDisposable = platform::IDisposable;
 
 class ILateDisposable {
 public:
@@ -40,7 +38,6 @@ public:
 BOOST_DESCRIBE_STRUCT(IInitializable, (), ())
 BOOST_DESCRIBE_STRUCT(ITickable, (), ())
 BOOST_DESCRIBE_STRUCT(ILateTickable, (), ())
-BOOST_DESCRIBE_STRUCT(IDisposable, (), ())
 BOOST_DESCRIBE_STRUCT(ILateDisposable, (), ())
 
 } // namespace platform::di

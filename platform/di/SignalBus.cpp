@@ -8,7 +8,10 @@ namespace {
 std::atomic<std::uint64_t> nextSubscriptionId{1};
 }
 
-SignalBus::~SignalBus() { UnsubscribeAll(); }
+SignalBus::~SignalBus() {
+    self_.reset();
+    UnsubscribeAll();
+}
 
 void SignalBus::Declare(std::type_index type, std::string_view name) {
     std::lock_guard lock(mutex_);

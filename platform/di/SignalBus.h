@@ -1,7 +1,9 @@
 // Signals between services, keyed by type: a signal is declared once per container, subscribers
 // are called synchronously, in subscription order, inside Fire. A child container's bus sees the
-// signals declared by its parents; subscriptions made through a bus end when that bus goes away.
-// Fire may be called from any thread; subscribers run on the firing thread, outside any lock.
+// signals declared by its parents. Subscribe gives a handle that ends the subscription when it goes
+// away; subscriptions made through a bus also end when that bus goes away (a handle that outlives
+// its bus is harmless). Fire may be called from any thread; subscribers run on the firing thread,
+// outside any lock.
 #pragma once
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Subscription.h"
 #include "platform/core/TypeName.h"
 
 namespace platform::di {
@@ -35,7 +38,7 @@ public:
 
 class SignalBus {
 public:
-    explicit SignalBus(SignalBus* parent = nullptr) : parent_(parent) {}
+    explicit SignalBus(SignalBus* parent = nullptr) : parent_(parent), self_(std::make_shared<SignalBus*>(this)) {}
     ~SignalBus();
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;
@@ -46,9 +49,19 @@ public:
     template <class T>
     bool IsDeclared() const { return FindPool(typeid(T)) != nullptr; }
 
-    // The handler takes (const T&) or nothing.
+    // The handler takes (const T&) or nothing. Throws SignalNotDeclaredError when no bus of the
+    // chain declared T.
     template <class T, class F>
-    SubscriptionToken Subscribe(F&& handler) {
+    [[nodiscard]] Subscription Subscribe(F&& handler) {
+        SubscriptionToken token = AddHandler<T>(std::forward<F>(handler));
+        std::weak_ptr<SignalBus*> bus = self_;
+        return Subscription([bus, token] {
+            if (auto b = bus.lock()) (*b)->Unsubscribe(token);
+        });
+    }
+    // The token form, for callers that end the subscription explicitly with Unsubscribe.
+    template <class T, class F>
+    [[nodiscard]] SubscriptionToken AddHandler(F&& handler) {
         auto subscriber = std::make_shared<Subscriber<T>>();
         if constexpr (std::is_invocable_v<F&, const T&>) {
             subscriber->handler = std::forward<F>(handler);
@@ -127,6 +140,8 @@ private:
     void Forget(std::uint64_t id);
 
     SignalBus* parent_;
+    // What handles refer to, so a handle that outlives the bus does nothing.
+    std::shared_ptr<SignalBus*> self_;
     mutable std::mutex mutex_;
     std::unordered_map<std::type_index, std::unique_ptr<Pool>> pools_;
     // Subscriptions made through this bus, wherever their signal is declared.

@@ -4,19 +4,19 @@
 #include <stdexcept>
 
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform::di {
 
 namespace {
-template <class H>
-bool Contains(const std::vector<std::shared_ptr<H>>& list, const H* item) {
-    return std::any_of(list.begin(), list.end(), [&](const std::shared_ptr<H>& h) { return h.get() == item; });
+template <class E, class H>
+bool Contains(const std::vector<E>& list, const H* item) {
+    return std::any_of(list.begin(), list.end(), [&](const E& e) { return e.hook.get() == item; });
 }
 
-template <class H>
-bool Erase(std::vector<std::shared_ptr<H>>& list, const H* item) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<H>& h) { return h.get() == item; });
+template <class E, class H>
+bool Erase(std::vector<E>& list, const H* item) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const E& e) { return e.hook.get() == item; });
     if (it == list.end()) return false;
     list.erase(it);
     return true;
@@ -24,19 +24,20 @@ bool Erase(std::vector<std::shared_ptr<H>>& list, const H* item) {
 
 // Runs one hook over a snapshot, so hooks may add or remove tickables while they run. The snapshot
 // reuses `scratch`, so a frame allocates nothing; a run from inside a run takes a list of its own.
-template <class H, class Call>
-void RunAll(const std::vector<std::shared_ptr<H>>& list, std::vector<std::shared_ptr<H>>& scratch, Call call) {
-    std::vector<std::shared_ptr<H>> nested;
+template <class E, class Call>
+void RunAll(const std::vector<E>& list, std::vector<E>& scratch, Call call) {
+    std::vector<E> nested;
     auto& snapshot = scratch.empty() ? scratch : nested;
     snapshot.assign(list.begin(), list.end());
     struct Clear {
-        std::vector<std::shared_ptr<H>>& list;
+        std::vector<E>& list;
         ~Clear() { list.clear(); }
     } clear{snapshot};
-    for (auto& h : snapshot) {
-        if (!Contains(list, h.get())) continue;
+    for (auto& e : snapshot) {
+        std::uint64_t id = e.id;
+        if (std::none_of(list.begin(), list.end(), [&](const E& other) { return other.id == id; })) continue;
         try {
-            call(*h);
+            call(*e.hook);
         } catch (...) {
             Console::Exception(std::current_exception());
         }
@@ -44,31 +45,51 @@ void RunAll(const std::vector<std::shared_ptr<H>>& list, std::vector<std::shared
 }
 } // namespace
 
-TickableManager::~TickableManager() { Stop(); }
+TickableManager::TickableManager() : self_(std::make_shared<TickableManager*>(this)) {}
 
-void TickableManager::HookIntoFrameLoop() {
-    if (tickToken_ != 0) return;
-    auto& loop = FrameLoop::Main();
-    tickToken_ = loop.Add(FramePhase::Tick, [this] { Update(); });
-    lateToken_ = loop.Add(FramePhase::LateUpdate, [this] { LateUpdate(); });
+TickableManager::~TickableManager() {
+    self_.reset();
+    Stop();
 }
 
-void TickableManager::Add(std::shared_ptr<ITickable> tickable) {
-    if (stopped_ || !tickable) return;
+void TickableManager::HookIntoFrameLoop() {
+    if (tick_) return;
+    auto& loop = FrameLoop::Main();
+    tick_ = loop.Subscribe(FramePhase::Tick, [this] { Update(); });
+    lateTick_ = loop.Subscribe(FramePhase::LateUpdate, [this] { LateUpdate(); });
+}
+
+void TickableManager::RemoveId(std::uint64_t id) {
+    std::erase_if(tickables_, [&](const Entry<ITickable>& e) { return e.id == id; });
+    std::erase_if(lateTickables_, [&](const Entry<ILateTickable>& e) { return e.id == id; });
+}
+
+Subscription TickableManager::Add(std::shared_ptr<ITickable> tickable) {
+    if (stopped_ || !tickable) return {};
     if (IsRegistered(tickable.get())) throw std::logic_error("This tickable is registered already");
-    tickables_.push_back(std::move(tickable));
+    std::uint64_t id = nextId_++;
+    tickables_.push_back({id, std::move(tickable)});
     HookIntoFrameLoop();
+    std::weak_ptr<TickableManager*> self = self_;
+    return Subscription([self, id] {
+        if (auto s = self.lock()) (*s)->RemoveId(id);
+    });
 }
 
 bool TickableManager::IsRegistered(const ITickable* tickable) const { return Contains(tickables_, tickable); }
 
 bool TickableManager::Remove(const ITickable* tickable) { return Erase(tickables_, tickable); }
 
-void TickableManager::AddLate(std::shared_ptr<ILateTickable> tickable) {
-    if (stopped_ || !tickable) return;
+Subscription TickableManager::AddLate(std::shared_ptr<ILateTickable> tickable) {
+    if (stopped_ || !tickable) return {};
     if (IsLateRegistered(tickable.get())) throw std::logic_error("This late tickable is registered already");
-    lateTickables_.push_back(std::move(tickable));
+    std::uint64_t id = nextId_++;
+    lateTickables_.push_back({id, std::move(tickable)});
     HookIntoFrameLoop();
+    std::weak_ptr<TickableManager*> self = self_;
+    return Subscription([self, id] {
+        if (auto s = self.lock()) (*s)->RemoveId(id);
+    });
 }
 
 bool TickableManager::IsLateRegistered(const ILateTickable* tickable) const {
@@ -87,11 +108,11 @@ void TickableManager::LateUpdate() {
 
 void TickableManager::Stop() {
     stopped_ = true;
-    if (tickToken_ != 0) {
-        FrameLoop::Main().Remove(tickToken_);
-        FrameLoop::Main().Remove(lateToken_);
-        tickToken_ = lateToken_ = 0;
-    }
+    tick_.End();
+    lateTick_.End();
+    // Dropping the objects may end their own registrations, which must find the lists whole.
+    auto tickables = std::move(tickables_);
+    auto late = std::move(lateTickables_);
     tickables_.clear();
     lateTickables_.clear();
 }

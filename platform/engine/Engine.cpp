@@ -1,7 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/Application.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneSystem.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

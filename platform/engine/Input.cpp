@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

@@ -127,7 +127,13 @@ struct Store {
         std::string stamp = TimeStamp();
         std::filesystem::path aside;
         for (int n = 1;; ++n) {
-            aside = file.string() + std::string(PlayerPrefs::DamagedSuffix) + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+            std::string name = file.string() + std::string(PlayerPrefs::DamagedSuffix) + stamp;
+            if (n > 1) {
+                // Appended apart: "-" + to_string(n) trips a false -Wrestrict in GCC 12's optimiser.
+                name += '-';
+                name += std::to_string(n);
+            }
+            aside = name;
             std::error_code error;
             if (!std::filesystem::exists(aside, error) && !std::filesystem::exists(aside.string() + "-wal", error)) break;
         }

@@ -26,7 +26,8 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> handler) {
         handler(*this);
         return;
     }
-    completed_.Add(std::move(handler));
+    // The handlers live as long as the operation.
+    completed_.Subscribe(std::move(handler)).Release();
 }
 
 void AsyncOperation::Complete(Scene scene) {

@@ -1,7 +1,7 @@
 #include "platform/engine/SceneSystem.h"
 
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GuardedHook.h"
 
 namespace platform::detail {

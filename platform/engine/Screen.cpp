@@ -1,6 +1,6 @@
 #include "platform/engine/Screen.h"
 
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform {
 

@@ -19,7 +19,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace platform::net {
 namespace {

@@ -34,6 +34,12 @@ std::shared_ptr<IDisposable> Disposable::Create(std::function<void()> onDispose)
 
 std::shared_ptr<IDisposable> Disposable::Empty() { return std::make_shared<ActionDisposable>(nullptr); }
 
+std::shared_ptr<IDisposable> Disposable::From(Subscription subscription) {
+    return std::make_shared<Subscription>(std::move(subscription));
+}
+
+CompositeDisposable::~CompositeDisposable() { Dispose(); }
+
 void CompositeDisposable::Add(std::shared_ptr<IDisposable> item) {
     if (!item) return;
     {

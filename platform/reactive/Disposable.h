@@ -1,6 +1,7 @@
-// Subscription handles. A handle ends what it stands for when disposed; disposing twice is
-// harmless, and so is disposing from inside the callback it stops. Dropping a handle without
-// disposing it leaves the subscription running.
+// Shared disposable handles and groups of them. A handle ends what it stands for when disposed;
+// disposing twice is harmless, and so is disposing from inside the callback it stops. Dropping a
+// shared handle without disposing it leaves what it stands for running; a group disposes what it
+// holds when it is disposed or destroyed.
 #pragma once
 
 #include <functional>
@@ -8,19 +9,18 @@
 #include <mutex>
 #include <vector>
 
-namespace platform {
+#include "platform/core/Disposable.h"
+#include "platform/core/Subscription.h"
 
-class IDisposable {
-public:
-    virtual ~IDisposable() = default;
-    virtual void Dispose() = 0;
-};
+namespace platform {
 
 namespace Disposable {
 // A handle that runs `onDispose` on its first Dispose.
 std::shared_ptr<IDisposable> Create(std::function<void()> onDispose);
 // A handle that does nothing.
 std::shared_ptr<IDisposable> Empty();
+// A shared handle that ends the subscription on its first Dispose.
+std::shared_ptr<IDisposable> From(Subscription subscription);
 } // namespace Disposable
 
 // A group of handles disposed together. Once the group is disposed, handles added later are
@@ -30,9 +30,10 @@ public:
     CompositeDisposable() = default;
     CompositeDisposable(const CompositeDisposable&) = delete;
     CompositeDisposable& operator=(const CompositeDisposable&) = delete;
-    ~CompositeDisposable() override = default;
+    ~CompositeDisposable() override;
 
     void Add(std::shared_ptr<IDisposable> item);
+    void Add(Subscription subscription) { Add(Disposable::From(std::move(subscription))); }
     void Dispose() override;
     void Clear();
     bool IsDisposed() const;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Subscription.h"
 #include "platform/reactive/Disposable.h"
 
 namespace platform {
@@ -15,7 +16,8 @@ template <class T>
 class IObservable {
 public:
     virtual ~IObservable() = default;
-    virtual std::shared_ptr<IDisposable> Subscribe(std::function<void(const T&)> onNext) const = 0;
+    // The subscription lasts as long as the handle (see Subscription).
+    [[nodiscard]] virtual Subscription Subscribe(std::function<void(const T&)> onNext) const = 0;
 };
 
 namespace detail {
@@ -25,12 +27,12 @@ namespace detail {
 template <class T>
 class ObserverList : public std::enable_shared_from_this<ObserverList<T>> {
 public:
-    std::shared_ptr<IDisposable> Add(std::function<void(const T&)> onNext) {
+    Subscription Add(std::function<void(const T&)> onNext) {
         auto entry = std::make_shared<Entry>(Entry{std::move(onNext), true});
         entries_.push_back(entry);
         std::weak_ptr<ObserverList> list = this->shared_from_this();
         std::weak_ptr<Entry> weakEntry = entry;
-        return Disposable::Create([list, weakEntry] {
+        return Subscription([list, weakEntry] {
             auto e = weakEntry.lock();
             if (!e) return;
             e->active = false;

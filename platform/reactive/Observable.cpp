@@ -51,11 +51,11 @@ private:
 
 } // namespace
 
-std::shared_ptr<IDisposable> TimerObservable::Subscribe(std::function<void(const int64_t&)> onNext) const {
+Subscription TimerObservable::Subscribe(std::function<void(const int64_t&)> onNext) const {
     auto work = std::make_shared<TimerWork>(due_, period_, periodic_, clock_, std::move(onNext));
     FrameScheduler::Main().Add(FramePhase::Update, work);
     std::weak_ptr<TimerWork> weak = work;
-    return Disposable::Create([weak] {
+    return Subscription([weak] {
         if (auto w = weak.lock()) w->Stop();
     });
 }

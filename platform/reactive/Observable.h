@@ -17,7 +17,7 @@ public:
     TimerObservable(double dueSeconds, double periodSeconds, bool periodic, DelayType clock)
         : due_(dueSeconds), period_(periodSeconds), periodic_(periodic), clock_(clock) {}
 
-    std::shared_ptr<IDisposable> Subscribe(std::function<void(const int64_t&)> onNext) const override;
+    [[nodiscard]] Subscription Subscribe(std::function<void(const int64_t&)> onNext) const override;
 
 private:
     double due_;

@@ -31,7 +31,7 @@ public:
         state_->observers->Send(sent);
     }
 
-    std::shared_ptr<IDisposable> Subscribe(std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext) const override {
         auto subscription = state_->observers->Add(onNext);
         T current = state_->value;
         onNext(current);

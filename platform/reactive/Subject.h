@@ -13,7 +13,7 @@ public:
 
     void OnNext(const T& value) const { observers_->Send(value); }
 
-    std::shared_ptr<IDisposable> Subscribe(std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext) const override {
         return observers_->Add(std::move(onNext));
     }
 

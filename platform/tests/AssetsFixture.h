@@ -5,7 +5,7 @@
 
 #include "platform/assets/AssetSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 namespace assettest {
 

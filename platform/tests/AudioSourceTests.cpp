@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 
 using namespace platform;

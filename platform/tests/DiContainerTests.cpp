@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DiFakes.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 using namespace difake;
 using platform::TypeRegistry;
@@ -227,7 +227,8 @@ TEST_F(DiContainerTest, RebindReplacesAContractWhileTheOldObjectKeepsItsHooks) {
     EXPECT_EQ(scene->Resolve<IAudioService>()->Who(), "game");
     EXPECT_EQ(project->Resolve<AudioService>()->Who(), "kit");
     project->Dispose();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"AudioService.Initialize", "AudioService.Dispose"}));
+    // The kit's service through its hooks; the game's, bound without them, because the container built it.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"AudioService.Initialize", "AudioService.Dispose", "AudioService.Dispose"}));
 
     // A binding that lost its only contract is not created at start any more.
     auto gate = DiContainer::Create();

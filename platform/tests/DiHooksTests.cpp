@@ -4,7 +4,7 @@
 
 #include "DiFakes.h"
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 using namespace difake;
 using platform::FrameLoop;
@@ -115,11 +115,11 @@ TEST_F(DiHooksTest, TickablesCanBeAddedAtRunTimeOnceEachAndAFailingOneDoesNotSto
     EXPECT_EQ(&tickables, &c->Tickables());
     auto failing = std::make_shared<Failing>();
     auto counter = std::make_shared<Counter>();
-    tickables.Add(failing);
+    auto failingTicks = tickables.Add(failing);
     EXPECT_FALSE(tickables.IsRegistered(counter.get()));
-    tickables.Add(counter);
+    auto counterTicks = tickables.Add(counter);
     EXPECT_TRUE(tickables.IsRegistered(counter.get()));
-    EXPECT_THROW(tickables.Add(counter), std::logic_error);
+    EXPECT_THROW((void)tickables.Add(counter), std::logic_error);
 
     platform::ConsoleCapture capture;
     FrameLoop::Main().RunFrames(2);
@@ -130,13 +130,21 @@ TEST_F(DiHooksTest, TickablesCanBeAddedAtRunTimeOnceEachAndAFailingOneDoesNotSto
     EXPECT_TRUE(tickables.Remove(counter.get()));
     FrameLoop::Main().RunFrame();
     EXPECT_EQ(counter->ticks, 2);
+
+    // The registration handle ends it too; the registry then lets go of the object.
+    counterTicks = tickables.Add(counter);
+    FrameLoop::Main().RunFrame();
+    counterTicks.End();
+    FrameLoop::Main().RunFrame();
+    EXPECT_EQ(counter->ticks, 3);
+    EXPECT_EQ(counter.use_count(), 1);
 }
 
 TEST_F(DiHooksTest, LateTickablesRunInTheLateUpdatePhaseAfterTheTickPhase) {
     platform::TypeRegistry::Instance().Register<PhaseProbe>();
     auto c = DiContainer::Create();
     c->BindInterfacesTo<PhaseProbe>().AsCached();
-    FrameLoop::Main().Add(platform::FramePhase::Update, [] { Journal().push_back("Update"); });
+    auto update = FrameLoop::Main().Subscribe(platform::FramePhase::Update, [] { Journal().push_back("Update"); });
     c->Start();
     FrameLoop::Main().RunFrame();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Update", "Tick", "LateTick"}));
@@ -161,4 +169,47 @@ TEST_F(DiHooksTest, DisposeReleasesServicesThatHoldTheirOwnContainer) {
     }
     EXPECT_TRUE(manager.expired());
     EXPECT_TRUE(weakContainer.expired());
+}
+
+namespace {
+// Journals its disposal; built by the container.
+class Built : public IDisposable {
+public:
+    explicit Built(std::string name) : name_(std::move(name)) {}
+    void Dispose() override { Journal().push_back(name_ + ".Dispose"); }
+
+private:
+    std::string name_;
+};
+class FirstBuilt : public Built {
+public:
+    FirstBuilt() : Built("first") {}
+};
+class SecondBuilt : public Built {
+public:
+    using Inject = Deps<FirstBuilt>;
+    explicit SecondBuilt(std::shared_ptr<FirstBuilt> first) : Built("second"), first_(std::move(first)) {}
+
+private:
+    std::shared_ptr<FirstBuilt> first_;
+};
+class ThirdBuilt : public Built {
+public:
+    ThirdBuilt() : Built("third") {}
+};
+} // namespace
+
+TEST_F(DiHooksTest, DisposeDisposesEveryDisposableTheContainerBuiltNewestFirstAndOnceEach) {
+    auto c = DiContainer::Create();
+    auto given = MakeNamed("given");
+    c->Bind<Named>().FromInstance(given);           // not built by the container: left alone
+    c->Bind<SecondBuilt>().AsCached();               // bound by class only, not as a dispose hook
+    c->Bind<IDisposable, FirstBuilt>().To<FirstBuilt>().AsCached();  // a hook too: disposed once
+    c->Start();
+    auto second = c->Resolve<SecondBuilt>();         // builds FirstBuilt first
+    auto third = c->Instantiate<ThirdBuilt>();       // built on demand, still alive
+    { auto gone = c->Instantiate<ThirdBuilt>(); }    // built and already gone: nothing to dispose
+    Journal().clear();
+    c->Dispose();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"first.Dispose", "third.Dispose", "second.Dispose"}));
 }

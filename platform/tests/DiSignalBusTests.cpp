@@ -23,13 +23,13 @@ TEST(DiSignalBus, DeliversSynchronouslyInSubscriptionOrderAcrossParentAndChildCo
     scene->DeclareSignal<GameStartSignal>();
 
     std::vector<std::string> got;
-    project->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) {
+    auto inProject = project->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) {
         got.push_back("project " + std::to_string(s.score));
     });
-    scene->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) {
+    auto inScene = scene->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) {
         got.push_back("scene " + std::to_string(s.score));
     });
-    scene->Signals().Subscribe<GameStartSignal>([&] { got.push_back("start"); });
+    auto started = scene->Signals().Subscribe<GameStartSignal>([&] { got.push_back("start"); });
 
     scene->Signals().Fire(ScoreChangedSignal{3});
     EXPECT_EQ(got, (std::vector<std::string>{"project 3", "scene 3"}));
@@ -54,7 +54,7 @@ TEST(DiSignalBus, UndeclaredSignalsAreErrorsThatNameTheSignal) {
     } catch (const SignalNotDeclaredError& e) {
         EXPECT_NE(std::string(e.what()).find("NeverDeclaredSignal"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(c->Signals().Subscribe<NeverDeclaredSignal>([] {}), SignalNotDeclaredError);
+    EXPECT_THROW((void)c->Signals().Subscribe<NeverDeclaredSignal>([] {}), SignalNotDeclaredError);
     EXPECT_FALSE(c->Signals().TryFire<NeverDeclaredSignal>());
     c->DeclareSignal<NeverDeclaredSignal>();
     EXPECT_TRUE(c->Signals().TryFire<NeverDeclaredSignal>());
@@ -67,14 +67,15 @@ TEST(DiSignalBus, SubscribingAndUnsubscribingDuringDeliveryIsSafe) {
     std::vector<std::string> got;
     SubscriptionToken second;
     SubscriptionToken self;
-    self = bus.Subscribe<GameStartSignal>([&] {
+    platform::Subscription added;
+    self = bus.AddHandler<GameStartSignal>([&] {
         got.push_back("first");
         bus.Unsubscribe(self);    // itself
         bus.Unsubscribe(second);  // one that has not run yet in this delivery
-        bus.Subscribe<GameStartSignal>([&] { got.push_back("added"); });
+        added = bus.Subscribe<GameStartSignal>([&] { got.push_back("added"); });
     });
-    second = bus.Subscribe<GameStartSignal>([&] { got.push_back("second"); });
-    bus.Subscribe<GameStartSignal>([&] { got.push_back("third"); });
+    second = bus.AddHandler<GameStartSignal>([&] { got.push_back("second"); });
+    auto third = bus.Subscribe<GameStartSignal>([&] { got.push_back("third"); });
 
     bus.Fire<GameStartSignal>();
     EXPECT_EQ(got, (std::vector<std::string>{"first", "third"}));
@@ -89,7 +90,7 @@ TEST(DiSignalBus, WorkerThreadsFireWhileTheMainThreadSubscribes) {
     project->DeclareSignal<ProgressSignal>();
     auto& bus = project->Signals();
     std::atomic<int> delivered{0};
-    bus.Subscribe<ProgressSignal>([&](const ProgressSignal&) { ++delivered; });
+    auto counting = bus.Subscribe<ProgressSignal>([&](const ProgressSignal&) { ++delivered; });
 
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w)
@@ -97,8 +98,9 @@ TEST(DiSignalBus, WorkerThreadsFireWhileTheMainThreadSubscribes) {
             for (int i = 0; i < 200; ++i) bus.Fire(ProgressSignal{i / 200.0f});
         });
     for (int i = 0; i < 200; ++i) {
-        auto token = bus.Subscribe<ProgressSignal>([](const ProgressSignal&) {});
+        auto token = bus.AddHandler<ProgressSignal>([](const ProgressSignal&) {});
         bus.Unsubscribe(token);
+        auto handle = bus.Subscribe<ProgressSignal>([](const ProgressSignal&) {});
     }
     for (auto& t : workers) t.join();
     EXPECT_EQ(delivered.load(), 800);
@@ -111,7 +113,7 @@ TEST(DiSignalBus, InjectedServicesFireThroughTheirContainersBus) {
     project->Install<ProjectInstaller>();
     project->Start();
     int last = 0;
-    project->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) { last = s.score; });
+    auto scores = project->Signals().Subscribe<ScoreChangedSignal>([&](const ScoreChangedSignal& s) { last = s.score; });
     auto scene = project->CreateSubContainer();
     scene->Resolve<ScoreService>()->Add(7);
     EXPECT_EQ(last, 7);

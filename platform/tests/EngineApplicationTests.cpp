@@ -21,7 +21,7 @@ TEST_F(EngineApplication, CallbacksReachAwakeComponentsOfEveryLoadedSceneThenSub
     Take();
 
     int first = Application::pauseChanged().Add([](bool paused) { HookLog().push_back(paused ? "sub1 true" : "sub1 false"); });
-    Application::pauseChanged().Add([](bool paused) { HookLog().push_back(paused ? "sub2 true" : "sub2 false"); });
+    auto second = Application::pauseChanged().Subscribe([](bool paused) { HookLog().push_back(paused ? "sub2 true" : "sub2 false"); });
     Application::RaisePause(true);
     EXPECT_TRUE(Application::isPaused());
     EXPECT_EQ(Take(), (Log{"A.Pause(true)", "Extra.Pause(true)", "Kept.Pause(true)", "sub1 true", "sub2 true"}));
@@ -30,8 +30,8 @@ TEST_F(EngineApplication, CallbacksReachAwakeComponentsOfEveryLoadedSceneThenSub
     Application::RaisePause(false);
     EXPECT_EQ(Take(), (Log{"A.Pause(false)", "Extra.Pause(false)", "Kept.Pause(false)", "sub2 false"}));
 
-    Application::focusChanged().Add([](bool focused) { HookLog().push_back(focused ? "focus" : "blur"); });
-    Application::quitting().Add([] { HookLog().push_back("quitting"); });
+    auto focus = Application::focusChanged().Subscribe([](bool focused) { HookLog().push_back(focused ? "focus" : "blur"); });
+    auto quit = Application::quitting().Subscribe([] { HookLog().push_back("quitting"); });
     Application::RaiseFocus(false);
     Application::RaiseQuit();
     EXPECT_FALSE(Application::isFocused());

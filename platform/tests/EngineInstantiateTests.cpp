@@ -2,7 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 using namespace platform;
 using namespace enginetest;

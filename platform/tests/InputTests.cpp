@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/GUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"

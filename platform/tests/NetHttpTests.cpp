@@ -16,7 +16,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/net/HttpClient.h"
 
 namespace fs = std::filesystem;

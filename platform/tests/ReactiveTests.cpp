@@ -18,8 +18,8 @@ TEST(ReactiveProperty, TellsTheCurrentValueAtOnceThenEveryChange) {
     level.SetValue(2);  // equal: nobody is told
     auto b = level.Subscribe([&](const int& v) { second.push_back(v); });
     level.SetValue(3);
-    a->Dispose();
-    a->Dispose();
+    a.End();
+    a.End();
     level.SetValue(4);
     EXPECT_EQ(first, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(second, (std::vector<int>{2, 3, 4}));
@@ -29,10 +29,10 @@ TEST(ReactiveProperty, TellsTheCurrentValueAtOnceThenEveryChange) {
 TEST(ReactiveProperty, SubscriptionsMayEndOrBeginInsideADelivery) {
     ReactiveProperty<int> value;
     std::vector<std::string> log;
-    std::shared_ptr<IDisposable> once, late;
+    Subscription once, late;
     once = value.Subscribe([&](const int& v) {
         log.push_back("once " + std::to_string(v));
-        if (v == 1) once->Dispose();
+        if (v == 1) once.End();
     });
     auto adder = value.Subscribe([&](const int& v) {
         if (v == 1 && !late) late = value.Subscribe([&](const int& w) { log.push_back("late " + std::to_string(w)); });
@@ -61,7 +61,7 @@ TEST(ReactiveProperty, CopiesShareOneValueAndReplacingLeavesOldSubscribersBehind
         ReactiveProperty<int> temp;
         return temp.Subscribe([](const int&) {});
     }();
-    disposedAfterSourceGone->Dispose();
+    disposedAfterSourceGone.End();
 }
 
 TEST(Subject, SendsToSubscribersInOrder) {
@@ -70,7 +70,7 @@ TEST(Subject, SendsToSubscribersInOrder) {
     auto a = events.Subscribe([&](const std::string& e) { log.push_back("a:" + e); });
     auto b = events.Subscribe([&](const std::string& e) { log.push_back("b:" + e); });
     events.OnNext("x");
-    a->Dispose();
+    a.End();
     events.OnNext("y");
     EXPECT_EQ(log, (std::vector<std::string>{"a:x", "b:x", "b:y"}));
     EXPECT_TRUE(events.HasObservers());
@@ -111,7 +111,7 @@ protected:
 struct Ticks {
     std::vector<int64_t> frames;
     std::vector<int64_t> values;
-    std::shared_ptr<IDisposable> Follow(const IObservable<int64_t>& source) {
+    Subscription Follow(const IObservable<int64_t>& source) {
         return source.Subscribe([this](const int64_t& v) {
             frames.push_back(Time::frameCount());
             values.push_back(v);
@@ -149,17 +149,17 @@ TEST_F(ReactiveTimers, GameTimeTimersStopWithTheTimeScale) {
 }
 
 TEST_F(ReactiveTimers, DisposingStopsATimerEvenFromItsOwnCallbackAndResetStopsThemAll) {
-    std::shared_ptr<IDisposable> self;
+    Subscription self;
     int fired = 0;
     self = Observable::Interval(0).Subscribe([&](const int64_t&) {
-        if (++fired == 2) self->Dispose();
+        if (++fired == 2) self.End();
     });
     Ticks stopped, dropped;
     auto a = stopped.Follow(Observable::Interval(0.1));
     auto b = dropped.Follow(Observable::Interval(0.1));
     loop.RunFrames(6);
-    a->Dispose();
-    a->Dispose();
+    a.End();
+    a.End();
     loop.RunFrames(6);
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(stopped.frames, (std::vector<int64_t>{6}));
@@ -168,7 +168,7 @@ TEST_F(ReactiveTimers, DisposingStopsATimerEvenFromItsOwnCallbackAndResetStopsTh
     loop.Reset();
     loop.RunFrames(30);
     EXPECT_EQ(dropped.frames.size(), 2u);
-    b->Dispose();
+    b.End();
     Ticks fresh;
     auto c = fresh.Follow(Observable::Timer(0));
     loop.RunFrame();

@@ -2,7 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Console.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/SceneManager.h"
 
 using namespace platform;
@@ -35,13 +35,16 @@ protected:
                 root.AddComponent<Recorder>(name);
                 GameObject::Create("Child", &root.transform()).AddComponent<Recorder>(name + "Child");
             });
-        SceneManager::sceneLoaded().Add([this](Scene s, LoadSceneMode mode) {
+        subscriptions.push_back(SceneManager::sceneLoaded().Subscribe([this](Scene s, LoadSceneMode mode) {
             events.push_back("loaded " + s.name() + (mode == LoadSceneMode::Single ? " single" : " additive"));
-        });
-        SceneManager::sceneUnloaded().Add([this](Scene s) { events.push_back("unloaded " + s.name()); });
-        SceneManager::activeSceneChanged().Add([this](Scene, Scene next) { events.push_back("active " + next.name()); });
+        }));
+        subscriptions.push_back(
+            SceneManager::sceneUnloaded().Subscribe([this](Scene s) { events.push_back("unloaded " + s.name()); }));
+        subscriptions.push_back(SceneManager::activeSceneChanged().Subscribe(
+            [this](Scene, Scene next) { events.push_back("active " + next.name()); }));
     }
     std::vector<std::string> events;
+    std::vector<platform::Subscription> subscriptions;
 };
 
 } // namespace

@@ -56,8 +56,8 @@ TEST(Task, EveryAwaiterSeesTheSameValue) {
 #include <chrono>
 #include <thread>
 
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
 
 TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     auto& loop = FrameLoop::Main();
@@ -67,9 +67,9 @@ TEST(FrameLoop, ResetKeepsPersistentHooksAndDropsTheRest) {
     int plain = 0;
     persistent = 0;
     int token = loop.AddPersistent(FramePhase::Update, [] { ++persistent; });
-    loop.Add(FramePhase::Update, [&] { ++plain; });
+    auto plainHook = loop.Subscribe(FramePhase::Update, [&] { ++plain; });
     loop.RunFrame();
-    loop.Add(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
+    auto resetting = loop.Subscribe(FramePhase::Update, [&loop] { loop.Reset(); });  // a reset from inside a frame is safe
     loop.RunFrame();
     loop.RunFrames(2);
     loop.Remove(token);

@@ -9,7 +9,7 @@
 #include "platform/anim/timeline/PlayableDirector.h"
 #include "platform/core/Console.h"
 #include "platform/core/Time.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 using namespace platform;
 using namespace platform::timeline;
@@ -116,7 +116,7 @@ TEST_F(TimelinePlayer, PlaybackActivatesClipsInTurnAndHandsThemTheBinding) {
 
 TEST_F(TimelinePlayer, PauseAndStopPauseThePlayingClipsAndOnlyStopRaisesStopped) {
     int stops = 0;
-    director->stopped.Add([&](PlayableDirector&) { ++stops; });
+    auto counting = director->stopped.Subscribe([&](PlayableDirector&) { ++stops; });
     director->Play();
     FrameLoop::Main().RunFrame();
     director->Pause();
@@ -230,7 +230,7 @@ TEST_F(TimelinePlayer, StopFromInsideAHookWaitsForTheEvaluationToEnd) {
     auto& first = asset->CreateTrack<TrackAsset>("First", nullptr);
     first.CreateClip<StopperClip>(0.0, 1.0);
     int stops = 0;
-    director->stopped.Add([&](PlayableDirector&) { ++stops; });
+    auto counting = director->stopped.Subscribe([&](PlayableDirector&) { ++stops; });
     director->Play();
     FrameLoop::Main().RunFrame();
     EXPECT_EQ(stops, 1);

@@ -1,4 +1,4 @@
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +16,15 @@ int FrameLoop::Add(FramePhase phase, std::function<void()> hook) {
     int token = nextToken_++;
     hooks_[static_cast<int>(phase)].push_back(Hook{token, std::move(hook)});
     return token;
+}
+
+Subscription FrameLoop::Subscribe(FramePhase phase, std::function<void()> hook) {
+    int token = Add(phase, std::move(hook));
+    // A hook already dropped by Reset is not found; tokens are never reused.
+    std::weak_ptr<FrameLoop*> self = self_;
+    return Subscription([self, token] {
+        if (auto loop = self.lock()) (*loop)->Remove(token);
+    });
 }
 
 int FrameLoop::AddPersistent(FramePhase phase, std::function<void()> hook) {

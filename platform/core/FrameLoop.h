@@ -1,15 +1,20 @@
 // The engine's frame loop. One frame: time advances by a fixed step (or by the wall clock in
 // real-time mode), work posted from other threads is drained, then the phases run in order.
-// Scene components, container tickables and task continuations hook into the phases.
+// Scene components, container tickables and task continuations hook into the phases. It sits at
+// the bottom of the platform, below the task library, the container and the engine, which all
+// hook into it and never into each other for it.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/core/Subscription.h"
 
 namespace platform {
 
@@ -29,9 +34,12 @@ class FrameLoop {
 public:
     static FrameLoop& Main();
 
-    // Adds a hook that runs in `phase` every frame, after the hooks already there. Hooks added or
-    // removed while a phase runs take effect from the next run of that phase.
-    int Add(FramePhase phase, std::function<void()> hook);
+    // Adds a hook that runs in `phase` every frame, after the hooks already there, until the
+    // handle goes away (or Reset drops it). Hooks added or removed while a phase runs take effect
+    // from the next run of that phase.
+    [[nodiscard]] Subscription Subscribe(FramePhase phase, std::function<void()> hook);
+    // The token form of Subscribe, for callers that remove the hook explicitly. Tokens are never reused.
+    [[nodiscard]] int Add(FramePhase phase, std::function<void()> hook);
     void Remove(int token);
 
     // Posts work to the main thread from any thread; drained at the start of each frame and by Drain().
@@ -78,6 +86,8 @@ private:
     bool inFrame_ = false;
     FramePhase phase_ = FramePhase::Initialization;
     std::thread::id mainThread_ = std::this_thread::get_id();
+    // What hook handles refer to, so one that outlives its loop does nothing.
+    std::shared_ptr<FrameLoop*> self_ = std::make_shared<FrameLoop*>(this);
 };
 
 } // namespace platform
