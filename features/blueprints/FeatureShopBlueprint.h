@@ -8,7 +8,7 @@
 #include <string>
 
 #include "blueprint/reader/GenericBlueprintReaderByRow.h"
-#include "features/userdata/FeatureItemData.h"
+#include "features/blueprints/FeatureItemData.h"
 
 namespace features {
 

@@ -22,10 +22,6 @@ FeatureStateMachine::FeatureStateMachine(std::vector<std::shared_ptr<IFeatureGam
     }
 }
 
-FeatureStateMachine::~FeatureStateMachine() {
-    if (manualChangeSubscription_ && signalBus) signalBus->Unsubscribe(manualChangeSubscription_);
-}
-
 std::shared_ptr<IFeatureGameState> FeatureStateMachine::CurrentFeatureGameState() const {
     return currentFeatureGameState_.lock();
 }

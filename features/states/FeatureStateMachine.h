@@ -15,11 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "features/signals/FeatureStateSignals.h"
+#include "features/states/FeatureStateSignals.h"
 #include "features/states/IFeatureStateMachine.h"
 #include "foundation/log/ILogService.h"
 #include "platform/di/Deps.h"
 #include "platform/di/Hooks.h"
+#include "platform/core/Subscription.h"
 #include "platform/di/SignalBus.h"
 
 namespace features {
@@ -34,7 +35,6 @@ public:
     FeatureStateMachine(std::vector<std::shared_ptr<IFeatureGameState>> listState,
                         std::shared_ptr<foundation::ILogService> logService,
                         std::shared_ptr<platform::di::SignalBus> signalBus);
-    ~FeatureStateMachine() override;
 
     std::shared_ptr<IFeatureGameState> CurrentFeatureGameState() const final;
 
@@ -62,7 +62,7 @@ private:
     static std::string ClassNameOf(const IFeatureGameState& state);
 
     std::weak_ptr<IFeatureGameState> currentFeatureGameState_;
-    platform::di::SubscriptionToken manualChangeSubscription_;
+    platform::Subscription manualChangeSubscription_;
 
     BOOST_DESCRIBE_CLASS(FeatureStateMachine,
                          (IFeatureStateMachine, platform::di::IInitializable, platform::di::ITickable), (), (), ())

@@ -28,7 +28,7 @@
 #include "foundation/text/MD5Utils.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 

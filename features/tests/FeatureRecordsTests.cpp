@@ -17,7 +17,7 @@
 #include "foundation/userdata/UserDataLoadedSignal.h"
 #include "platform/core/Console.h"
 #include "platform/di/Injectable.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace frt {
@@ -117,7 +117,7 @@ protected:
 
     platform::ConsoleCapture console;
     std::shared_ptr<platform::di::DiContainer> container;
-    platform::di::SubscriptionToken loadedToken;
+    platform::Subscription loadedToken;
     int loadedSignals = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "features/RegisterTypes.h"
-#include "features/signals/FeatureStateSignals.h"
+#include "features/states/FeatureStateSignals.h"
 #include "features/states/FeatureStateMachine.h"
 #include "foundation/log/LogService.h"
 #include "foundation/utility/Exceptions.h"
@@ -126,7 +126,7 @@ protected:
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     std::shared_ptr<platform::di::DiContainer> container;
     std::shared_ptr<FeatureStateMachine> machine;
-    platform::di::SubscriptionToken enterToken, exitToken;
+    platform::Subscription enterToken, exitToken;
 };
 
 TEST_F(StateMachineTest, SwitchesByClassWithExitBeforeItsSignalAndEnterSignalBeforeEnter) {

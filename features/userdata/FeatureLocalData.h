@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "features/userdata/FeatureDataElements.h"
-#include "features/userdata/FeatureItemData.h"
+#include "features/blueprints/FeatureItemData.h"
 #include "features/userdata/IFeatureLocalData.h"
 #include "platform/core/DateTime.h"
 

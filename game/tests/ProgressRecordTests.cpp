@@ -16,7 +16,7 @@
 #include "game/RegisterTypes.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/progress/GameProgressDataController.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace {

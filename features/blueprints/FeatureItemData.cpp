@@ -1,4 +1,4 @@
-#include "features/userdata/FeatureItemData.h"
+#include "features/blueprints/FeatureItemData.h"
 
 namespace features {
 
