@@ -1,27 +1,33 @@
 // The mix job: renders a level's song with characters joining and leaving at given times, through
-// the level's sound-track manager, into a 48 kHz stereo 16-bit WAV file.
+// the level's sound-track manager, into a 48 kHz stereo 16-bit WAV file. It reports each start of a
+// character's loop at the sample where it sounds in the file, and ends with a summary: when each
+// character joined, left or was still waiting, the restarts, and the peak level of the mix.
 #pragma once
 
-#include <iosfwd>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace app {
 
+class Terminal;
+
 struct MixOptions {
     std::string level;
-    // "TIME:CHARACTER", seconds of game time.
+    // "TIME:CHARACTER", seconds of game time from the mix's start.
     std::vector<std::string> add;
     std::vector<std::string> remove;
     double seconds = 30;
-    std::string out = "mix.wav";
-    // Draws a progress bar on the progress stream while rendering.
-    bool progress = true;
+    std::filesystem::path out = "mix.wav";
 };
 
-// Prints one line per start report (time, slot, character) on `report`. Throws
-// std::runtime_error naming what is missing for an unknown level or character, a mode that names
-// no manager, or a malformed TIME:CHARACTER.
-int RunMixJob(const MixOptions& options, std::ostream& report, std::ostream& progress);
+// The longest mix the job renders: one hour, some 700 MB of WAV.
+constexpr double kMaxMixSeconds = 3600;
+
+// Throws UsageError for a bad TIME:CHARACTER, a time outside the mix, a length out of range or an
+// unknown level or character (naming the valid ones), and std::runtime_error when the output cannot
+// be written or the level's mode names no sound-track manager. The target is replaced only by a
+// complete file.
+int RunMixJob(const MixOptions& options, Terminal& terminal);
 
 } // namespace app

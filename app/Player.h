@@ -1,14 +1,20 @@
-// The groovlin player: starts the headless engine over a persistent data folder and runs one job
-// in it. Each job (today the records job; later ones such as mixing) is one operation here.
+// The groovlin player: starts the headless engine over a persistent data folder, with the kit's log
+// routed to the data folder (and to stderr on request), for one job to run in it. Each job is one
+// function in a file of its own (RecordsJob, MixJob, LevelsJob, CharactersJob).
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
+#include <memory>
 
 namespace app {
 
+class KitLog;
+class Terminal;
+
 struct PlayerOptions {
     std::filesystem::path dataDir;
+    // The kit's log lines on stderr as well as in the log file.
+    bool verbose = false;
 };
 
 // $XDG_DATA_HOME/groovlin, else ~/.local/share/groovlin; empty when neither can be found.
@@ -16,20 +22,19 @@ std::filesystem::path DefaultDataDir();
 
 class Player {
 public:
-    explicit Player(PlayerOptions options);
+    Player(PlayerOptions options, Terminal& terminal);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Registers the types, echoes the console to stderr and opens the preference store.
+    // Creates the data folder, starts the log file in it, registers the types of every layer and
+    // opens the preference store. Throws std::runtime_error saying what could not be done.
     void Start();
-
-    // Loads every player record type, runs a few frames, saves all records and writes one line
-    // saying what was loaded and stored. Returns the process exit code.
-    int RunRecordsJob(std::ostream& report);
 
 private:
     PlayerOptions options_;
+    Terminal& terminal_;
+    std::unique_ptr<KitLog> log_;
 };
 
 } // namespace app

@@ -1,34 +1,92 @@
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <iostream>
 
+#include "CharactersJob.h"
+#include "ExitCodes.h"
+#include "KitLog.h"
+#include "LevelsJob.h"
 #include "MixJob.h"
 #include "Player.h"
+#include "RecordsJob.h"
+#include "Terminal.h"
+
+#ifndef GROOVLIN_VERSION
+#error "GROOVLIN_VERSION is set by the build from the project's version"
+#endif
+
+namespace {
+
+const std::string kFooter = fmt::format(
+    "Reports go to stdout, diagnostics to stderr; the progress bar shows only when stderr is a terminal.\n"
+    "The data folder holds the preference database and {}, the kit's log of the last run.\n"
+    "\n"
+    "Exit status:\n"
+    "  {}  done\n"
+    "  {}  the run failed: an output or the data folder could not be written, the tables could not be read\n"
+    "  {}  the command line was wrong: an unknown option, level or character, a bad time or length",
+    app::KitLog::FileName, static_cast<int>(app::ExitOk), static_cast<int>(app::ExitFailed), static_cast<int>(app::ExitUsage));
+
+} // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"groovlin: plays the Groovlin music game in the headless engine.\n"
+    CLI::App cli{"groovlin " GROOVLIN_VERSION ": plays the Groovlin music game in the headless engine.\n"
                  "Without a subcommand it loads the player records, runs a few frames and saves them."};
+    cli.footer(kFooter);
+    cli.set_version_flag("--version", "groovlin " GROOVLIN_VERSION);
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return fmt::format("groovlin: {}\nRun groovlin --help for the options.\n", e.what());
+    });
+    // The player's own options may follow the subcommand too.
+    cli.fallthrough();
     app::PlayerOptions options;
     options.dataDir = app::DefaultDataDir();
-    cli.add_option("--data-dir", options.dataDir,
-                   "Persistent data folder: the preference database and the player records")
+    bool quiet = false;
+    cli.add_option("--data-dir", options.dataDir, "Persistent data folder: the preference database, the player records and the log")
         ->capture_default_str();
+    cli.add_flag("-v,--verbose", options.verbose, "Show the kit's log lines on stderr as well");
+    cli.add_flag("-q,--quiet", quiet, "No reports and no progress bar; errors and warnings still show");
+
     app::MixOptions mix;
     auto* mixCommand = cli.add_subcommand("mix", "Renders a level's song with characters joining at given times into a WAV file");
-    mixCommand->add_option("--level", mix.level, "Level id of the level table")->required();
-    mixCommand->add_option("--add", mix.add, "TIME:CHARACTER: the character joins the stage at TIME seconds")->required();
+    mixCommand->add_option("--level", mix.level, "Level id of the level table (see `groovlin levels`)")->required();
+    mixCommand->add_option("--add", mix.add, "TIME:CHARACTER: the character joins the stage at TIME seconds (see `groovlin characters`)")
+        ->required();
     mixCommand->add_option("--remove", mix.remove, "TIME:CHARACTER: the character leaves the stage at TIME seconds");
-    mixCommand->add_option("--seconds", mix.seconds, "Seconds of game time to render")->capture_default_str();
-    mixCommand->add_option("--out", mix.out, "WAV file to write (48 kHz, stereo, 16-bit)")->capture_default_str();
-    CLI11_PARSE(cli, argc, argv);
+    mixCommand->add_option("--seconds", mix.seconds, fmt::format("Seconds to render, at most {}", app::kMaxMixSeconds))
+        ->capture_default_str();
+    mixCommand->add_option("--out", mix.out, "WAV file to write (48 kHz, stereo, 16-bit); replaced only once it is complete")
+        ->capture_default_str();
+    auto* levelsCommand = cli.add_subcommand("levels", "Lists the levels: id, name, beat, sound-track mode and what unlocks them");
+    auto* charactersCommand = cli.add_subcommand("characters", "Lists the characters: id, levels, clip and whether they start locked");
+    cli.require_subcommand(0, 1);
 
     try {
-        app::Player player(options);
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? app::ExitOk : app::ExitUsage;
+    }
+
+    app::TerminalSettings settings;
+    settings.quiet = quiet;
+    settings.progress = app::IsTerminal(STDERR_FILENO);
+    settings.color = app::ColorAllowed(STDERR_FILENO);
+    app::Terminal terminal(std::cout, std::cerr, settings);
+    try {
+        app::Player player(options, terminal);
         player.Start();
-        if (*mixCommand) return app::RunMixJob(mix, std::cout, std::cerr);
-        return player.RunRecordsJob(std::cout);
+        if (*mixCommand) return app::RunMixJob(mix, terminal);
+        if (*levelsCommand) return app::RunLevelsJob(terminal);
+        if (*charactersCommand) return app::RunCharactersJob(terminal);
+        return app::RunRecordsJob(terminal);
+    } catch (const app::UsageError& e) {
+        terminal.Diagnostic(fmt::format("groovlin: {}", e.what()));
+        return app::ExitUsage;
     } catch (const std::exception& e) {
-        std::cerr << "groovlin: " << e.what() << "\n";
-        return 1;
+        terminal.Diagnostic(fmt::format("groovlin: {}", e.what()));
+        return app::ExitFailed;
     }
 }

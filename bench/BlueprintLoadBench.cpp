@@ -9,7 +9,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "blueprint/RegisterTypes.h"
@@ -23,6 +22,8 @@
 #include "foundation/config/PlinthConfig.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "platform/async/RunFrames.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -116,16 +117,12 @@ static void BM_BlueprintLoadAllTables(benchmark::State& state) {
         // Every load reads the resources afresh, as the first load of a run does.
         platform::Resources::UnloadUnusedAssets();
         auto task = manager->LoadBlueprint();
-        // Frames are cheap; the tables are read on the pool meanwhile. Yield so the workers get the cores.
-        platform::FrameLoop::Main().RunUntil(
-            [&] {
-                if (task.IsCompleted()) return true;
-                std::this_thread::yield();
-                return false;
-            },
-            std::numeric_limits<int>::max());
+        // The tables are read on the pool; frames run as their completions reach the main thread.
+        platform::RunFramesUntilCompleted(task, std::numeric_limits<int>::max());
         if (!task.IsCompletedSuccessfully()) state.SkipWithError("the load failed");
     }
     state.SetBytesProcessed(state.iterations() * setup.bytes);
+    // Reading threads started by the pool for the tables (no more than there are tables).
+    state.counters["threads"] = platform::ThreadPool::Shared().WorkerCount();
 }
 BENCHMARK(BM_BlueprintLoadAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();

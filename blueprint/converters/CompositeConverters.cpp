@@ -67,14 +67,8 @@ Object ReadItems(CellText text, Type typeInfo, size_t count, char delimiter) {
 
 Object ReadVector(CellText text, Type typeInfo, size_t count, char delimiter) {
     if (!text || text->empty()) return Object();
-    auto pieces = Split(*text, delimiter);
-    if (pieces.size() < count) throw IndexOutOfRangeError();
     float c[3] = {0, 0, 0};
-    for (size_t i = 0; i < count; ++i) {
-        auto v = ParseSingle(pieces[i]);
-        if (!v) throw FormatError("The input string '" + std::string(pieces[i]) + "' was not in a correct format.");
-        c[i] = *v;
-    }
+    ReadVectorComponents(*text, count, delimiter, c);
     if (!typeInfo || !typeInfo->vectorFrom) throw ArgumentError("Type is not a vector type");
     return typeInfo->vectorFrom(c);
 }
@@ -93,6 +87,22 @@ std::optional<std::string> WriteVector(const Object& value, Type typeInfo, size_
 }
 
 } // namespace
+
+void ReadVectorComponents(std::string_view text, size_t count, char delimiter, float* components) {
+    // Every piece is looked at before any is read, as a split would: too few pieces fail first.
+    size_t pieces = 1;
+    for (char ch : text) pieces += ch == delimiter;
+    if (pieces < count) throw IndexOutOfRangeError();
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = text.find(delimiter, start);
+        std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        auto v = ParseSingle(piece);
+        if (!v) throw FormatError("The input string '" + std::string(piece) + "' was not in a correct format.");
+        components[i] = *v;
+        start = at + 1;
+    }
+}
 
 Object ArrayGenericConverter::ConvertFromString(CellText text, Type typeInfo) const {
     if (!text || text->empty()) return Object();

@@ -9,6 +9,10 @@ namespace blueprint {
 
 class TypeConverterCache;
 
+// The first `count` components of a vector cell (pieces cut at `delimiter`, further ones ignored);
+// too few pieces fail with an index-out-of-range error, a piece that is no number with a format error.
+void ReadVectorComponents(std::string_view text, size_t count, char delimiter, float* components);
+
 // Items separated by `delimiter`; none or empty text gives none.
 class ArrayGenericConverter : public DefaultTypeConverter {
 public:

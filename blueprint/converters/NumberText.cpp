@@ -123,8 +123,29 @@ bool CleanFloatText(std::string_view text, std::string& clean, bool& negative, l
     return true;
 }
 
+// Plain decimal texts (an optional sign, digits, at most one point, short enough that no value can
+// overflow) read as they stand; anything else is cleaned up first.
+bool IsPlainDecimal(std::string_view text) {
+    if (text.empty() || text.size() > 30) return false;
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') digits = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
 template <class F>
 std::optional<F> ParseFloating(std::string_view text) {
+    if (IsPlainDecimal(text)) {
+        const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+        F value{};
+        auto res = std::from_chars(begin, text.data() + text.size(), value);
+        if (res.ec == std::errc() && res.ptr == text.data() + text.size()) return value;
+    }
     std::string clean;
     bool negative = false, special = false;
     long roughExponent = 0;

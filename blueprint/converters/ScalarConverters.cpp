@@ -24,25 +24,32 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 } // namespace
 
-Object BooleanConverter::ConvertFromString(CellText text, Type typeInfo) const {
-    if (text) {
-        auto t = TrimWhiteSpace(*text);
-        if (EqualsIgnoreCase(t, "true")) return Object(true);
-        if (EqualsIgnoreCase(t, "false")) return Object(false);
-        if (auto v = ParseInteger<int16_t>(*text)) {
-            if (*v == 1) return Object(true);
-            if (*v == 0) return Object(false);
-        }
+std::optional<bool> BooleanConverter::Parse(std::string_view text) {
+    auto t = TrimWhiteSpace(text);
+    if (EqualsIgnoreCase(t, "true")) return true;
+    if (EqualsIgnoreCase(t, "false")) return false;
+    if (auto v = ParseInteger<int16_t>(text)) {
+        if (*v == 1) return true;
+        if (*v == 0) return false;
     }
+    return std::nullopt;
+}
+
+Object BooleanConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text)
+        if (auto v = Parse(*text)) return Object(*v);
     return FallBack(text, typeInfo);
 }
 
+std::optional<char> CharConverter::Parse(std::string_view text) {
+    if (text.size() >= 2) text = TrimWhiteSpace(text);
+    if (text.size() == 1) return text[0];
+    return std::nullopt;
+}
+
 Object CharConverter::ConvertFromString(CellText text, Type typeInfo) const {
-    if (text) {
-        std::string_view t = *text;
-        if (t.size() >= 2) t = TrimWhiteSpace(t);
-        if (t.size() == 1) return Object(t[0]);
-    }
+    if (text)
+        if (auto v = Parse(*text)) return Object(*v);
     return FallBack(text, typeInfo);
 }
 
@@ -124,38 +131,39 @@ Object DateTimeOffsetConverter::ConvertFromString(CellText text, Type typeInfo) 
     throw FormatError("String '" + std::string(*text) + "' was not recognized as a valid DateTime.");
 }
 
-Object EnumConverter::ConvertFromString(CellText text, Type typeInfo) const {
-    if (text && typeInfo && typeInfo.IsEnum()) {
-        const TypeData& d = typeInfo.Data();
-        auto t = TrimWhiteSpace(*text);
-        if (!t.empty() && ((t[0] >= '0' && t[0] <= '9') || t[0] == '-' || t[0] == '+')) {
-            if (d.enumSigned) {
-                if (auto v = ParseInteger<int64_t>(t); v && *v >= d.enumMin && *v <= int64_t(d.enumMax))
-                    return d.enumFromBits(static_cast<uint64_t>(*v));
-            } else if (auto v = ParseInteger<uint64_t>(t); v && *v <= d.enumMax) {
-                return d.enumFromBits(*v);
-            }
-        } else if (!t.empty() && !d.enumMembers.empty()) {
-            uint64_t bits = 0;
-            bool ok = true;
-            size_t start = 0;
-            while (ok) {
-                size_t comma = t.find(',', start);
-                auto name = TrimWhiteSpace(t.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-                bool found = false;
-                for (auto& m : d.enumMembers)
-                    if (m.name == name) {
-                        bits |= m.bits;
-                        found = true;
-                        break;
-                    }
-                ok = found;
-                if (comma == std::string_view::npos) break;
-                start = comma + 1;
-            }
-            if (ok) return d.enumFromBits(bits);
+std::optional<uint64_t> EnumConverter::ParseBits(std::string_view text, const TypeData& d) {
+    auto t = TrimWhiteSpace(text);
+    if (!t.empty() && ((t[0] >= '0' && t[0] <= '9') || t[0] == '-' || t[0] == '+')) {
+        if (d.enumSigned) {
+            if (auto v = ParseInteger<int64_t>(t); v && *v >= d.enumMin && *v <= int64_t(d.enumMax))
+                return static_cast<uint64_t>(*v);
+        } else if (auto v = ParseInteger<uint64_t>(t); v && *v <= d.enumMax) {
+            return *v;
+        }
+    } else if (!t.empty() && !d.enumMembers.empty()) {
+        uint64_t bits = 0;
+        size_t start = 0;
+        while (true) {
+            size_t comma = t.find(',', start);
+            auto name = TrimWhiteSpace(t.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            bool found = false;
+            for (auto& m : d.enumMembers)
+                if (m.name == name) {
+                    bits |= m.bits;
+                    found = true;
+                    break;
+                }
+            if (!found) return std::nullopt;
+            if (comma == std::string_view::npos) return bits;
+            start = comma + 1;
         }
     }
+    return std::nullopt;
+}
+
+Object EnumConverter::ConvertFromString(CellText text, Type typeInfo) const {
+    if (text && typeInfo && typeInfo.IsEnum())
+        if (auto bits = ParseBits(*text, typeInfo.Data())) return typeInfo->enumFromBits(*bits);
     return FallBack(text, typeInfo);
 }
 

@@ -13,6 +13,8 @@ namespace blueprint {
 class BooleanConverter : public DefaultTypeConverter {
 public:
     Object ConvertFromString(CellText text, Type typeInfo) const override;
+    // The converter's own reading, without the fallback.
+    static std::optional<bool> Parse(std::string_view text);
 };
 
 template <class I>
@@ -37,6 +39,8 @@ using UInt64Converter = IntegerConverter<uint64_t>;
 class CharConverter : public DefaultTypeConverter {
 public:
     Object ConvertFromString(CellText text, Type typeInfo) const override;
+    // The converter's own reading, without the fallback.
+    static std::optional<char> Parse(std::string_view text);
 };
 
 class StringConverter : public DefaultTypeConverter {
@@ -84,6 +88,8 @@ public:
 class EnumConverter : public DefaultTypeConverter {
 public:
     Object ConvertFromString(CellText text, Type typeInfo) const override;
+    // The converter's own reading as the value's raw bits, without the fallback.
+    static std::optional<uint64_t> ParseBits(std::string_view text, const TypeData& enumType);
     std::optional<std::string> ConvertToString(const Object& value, Type typeInfo) const override;
 };
 

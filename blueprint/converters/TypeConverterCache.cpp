@@ -3,6 +3,7 @@
 #include <locale>
 
 #include "blueprint/converters/ByteArrayConverter.h"
+#include "blueprint/converters/CellReader.h"
 #include "blueprint/converters/CompositeConverters.h"
 #include "blueprint/converters/ConversionErrors.h"
 #include "blueprint/converters/DateConverter.h"
@@ -20,6 +21,8 @@ TypeConverterCache& TypeConverterCache::ProcessWide() {
     static TypeConverterCache cache;
     return cache;
 }
+
+std::shared_ptr<ITypeConverter> ProcessWideConverter(Type type) { return TypeConverterCache::ProcessWide().GetConverter(type); }
 
 void TypeConverterCache::CreateDefaultConverters() {
     AddConverter<bool>(std::make_shared<BooleanConverter>());

@@ -37,14 +37,14 @@ class BlueprintByRow<T> : public std::vector<T>, public IBlueprintCollection {
 public:
     using ListBase = std::vector<T>;
 
-    BlueprintByRow() : blueprintRecordReader(BlueprintTypeName::Of(typeid(BlueprintByRow))) {}
+    BlueprintByRow() : blueprintRecordReader(RecordLayout::Of<BlueprintByRow, T>()) {}
 
     virtual void Add(CsvReader& inputCsv) override {
         blueprintRecordReader.SetBlueprintType(typeid(*this));
-        auto [found, record] = blueprintRecordReader.GetRecord(inputCsv);
-        if (!found) return;
-        this->push_back(std::move(*record));
-        blueprintRecordReader.Adopt(&this->back());
+        blueprintRecordReader.ReadRow(inputCsv, [this](T&& record) {
+            this->push_back(std::move(record));
+            return &this->back();
+        });
     }
     virtual RawRows ToRawData(bool containHeader) const override {
         RawRows rows;
@@ -71,16 +71,16 @@ class BlueprintByRow<TKey, T> : public foundation::OrderedMap<TKey, T>, public I
 public:
     using MapBase = foundation::OrderedMap<TKey, T>;
 
-    BlueprintByRow() : blueprintRecordReader(BlueprintTypeName::Of(typeid(BlueprintByRow))) {}
+    BlueprintByRow() : blueprintRecordReader(RecordLayout::Of<BlueprintByRow, T>()) {}
 
     virtual void Add(CsvReader& inputCsv) override {
         blueprintRecordReader.SetBlueprintType(typeid(*this));
-        auto [found, record] = blueprintRecordReader.GetRecord(inputCsv);
-        if (!found) return;
-        TKey key = CsvHelper::GetField<TKey>(inputCsv, blueprintRecordReader.RequireKey);
-        auto [it, added] = this->try_emplace(key, std::move(*record));
-        if (!added) throw DuplicateKeyError(detail::KeyTextOf(key));
-        blueprintRecordReader.Adopt(&it->second);
+        blueprintRecordReader.ReadRow(inputCsv, [this, &inputCsv](T&& record) {
+            TKey key = ReadKey(inputCsv);
+            auto [it, added] = this->try_emplace(key, std::move(record));
+            if (!added) throw DuplicateKeyError(detail::KeyTextOf(key));
+            return &it->second;
+        });
     }
     virtual RawRows ToRawData(bool containHeader) const override {
         RawRows rows;
@@ -100,6 +100,20 @@ public:
     BlueprintRecordReader<T> blueprintRecordReader;
 
     BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
+
+private:
+    // The key cell converted to TKey, as CsvHelper::GetField<TKey> by the key column's name would,
+    // with the column and the converter found once per text.
+    TKey ReadKey(CsvReader& inputCsv) {
+        int index = blueprintRecordReader.KeyIndex(inputCsv);
+        if (index < 0 || index >= inputCsv.ColumnCount())
+            return CsvHelper::GetField<TKey>(inputCsv, blueprintRecordReader.RequireKey());
+        const auto& reader =
+            blueprintRecordReader.template KeyReader<CellReader<TKey>>(inputCsv, [] { return CellReader<TKey>::ProcessWide(); });
+        TKey key{};
+        reader.Read(inputCsv.GetField(index), key);
+        return key;
+    }
 };
 
 } // namespace blueprint

@@ -2,6 +2,7 @@
 // names, nested records from the same row, and sub-tables that read this and the following rows.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,43 @@ struct BlueprintTypeName {
     static BlueprintTypeName Of(Type type);
 };
 
+// What a record reader knows of a record type for one owner, set up once and shared by every
+// reader of the same owner and record type (a table has one reader for each record's sub-table):
+// the member roles, the key column and the whole-record converter. A layout is worked out again
+// only when new types have been registered since.
+struct RecordLayout {
+    BlueprintTypeName blueprintType;
+    Type recordType;
+    // The plain members, in member-list order.
+    std::vector<const MemberInfo*> fieldAndProperties;
+    // The sub-table members; absent when there are none.
+    std::optional<std::vector<const MemberInfo*>> blueprintCollectionMemberInfos;
+    // The nested-record members and the layouts of their records, in member-list order.
+    std::vector<std::pair<const MemberInfo*, const RecordLayout*>> nestedMemberInfoToRecordReader;
+    std::string RequireKey;
+    const CustomTypeConverterAttribute* customTypeConverter = nullptr;
+
+    // The layout for an owner and a record type. A record type that contains itself as a nested
+    // record, directly or through other nested records, is refused with an argument error.
+    static const RecordLayout& For(std::type_index owner, Type recordType);
+    // The same for types known at compile time, without a look-up once made.
+    template <class Owner, class Record>
+    static const RecordLayout& Of() {
+        static std::atomic<const RecordLayout*> made{nullptr};
+        const RecordLayout* layout = made.load(std::memory_order_acquire);
+        if (!layout || !layout->IsCurrent()) {
+            layout = &For(typeid(Owner), TypeOf<Record>());
+            made.store(layout, std::memory_order_release);
+        }
+        return *layout;
+    }
+    bool IsCurrent() const;
+
+    uint64_t generation = 0;
+    // Where the readers of a text keep this layout's column binding (CsvReader::State).
+    size_t stateSlot = 0;
+};
+
 // BlueprintRecordReader<> reads records of a type known at run time; BlueprintRecordReader<T>
 // gives them out as T.
 template <class T = void>
@@ -38,10 +76,11 @@ class BlueprintRecordReader<void> {
 public:
     // Sets up the reader; a record type that contains itself as a nested record, directly or
     // through other nested records, is refused with an argument error.
-    BlueprintRecordReader(BlueprintTypeName blueprintType, Type recordType);
+    BlueprintRecordReader(std::type_index blueprintType, Type recordType);
+    explicit BlueprintRecordReader(const RecordLayout& layout) : layout_(&layout) {}
     virtual ~BlueprintRecordReader() = default;
     // A copy is a fresh reader of the same types; it does not share the original's last record.
-    BlueprintRecordReader(const BlueprintRecordReader& other);
+    BlueprintRecordReader(const BlueprintRecordReader& other) : layout_(other.layout_) {}
     BlueprintRecordReader& operator=(const BlueprintRecordReader& other);
     BlueprintRecordReader(BlueprintRecordReader&&) noexcept = default;
     BlueprintRecordReader& operator=(BlueprintRecordReader&&) noexcept = default;
@@ -59,35 +98,72 @@ public:
     void Forget();
     // The owner's concrete class, known only once the owner is fully made; it may name the key
     // column.
-    void SetBlueprintType(std::type_index owner);
+    void SetBlueprintType(std::type_index owner) {
+        if (owner != layout_->blueprintType.id) layout_ = &RecordLayout::For(owner, layout_->recordType);
+    }
 
-    BlueprintTypeName blueprintType;
-    Type recordType;
-    std::vector<const MemberInfo*> fieldAndProperties;
-    std::optional<std::vector<const MemberInfo*>> blueprintCollectionMemberInfos;
-    std::optional<std::vector<IBlueprintCollection*>> listBlueprintCollections;
-    std::optional<std::vector<std::pair<const MemberInfo*, std::unique_ptr<BlueprintRecordReader<void>>>>>
-        nestedMemberInfoToRecordReader;
-    std::string RequireKey;
-    const CustomTypeConverterAttribute* customTypeConverter = nullptr;
+    const RecordLayout& Layout() const { return *layout_; }
+    const BlueprintTypeName& blueprintType() const { return layout_->blueprintType; }
+    Type recordType() const { return layout_->recordType; }
+    const std::string& RequireKey() const { return layout_->RequireKey; }
+
+protected:
+    // What a text's header gives one layout: the column of the key and of every plain member
+    // (-1 when it cannot be found: the slow path then reports why), and the members' cell readers.
+    struct ColumnBinding {
+        struct Column {
+            int index = -1;
+            std::unique_ptr<IMemberCellReader> reader;  // made when first needed
+        };
+        int keyIndex = -1;
+        std::vector<Column> columns;
+        // The owning keyed collection's reader of key cells, made by it when first needed.
+        std::shared_ptr<void> keyReader;
+    };
+    ColumnBinding& Binding(CsvReader& inputCsv);
+    // Whether the row's key cell is filled (step by step as in GetRecord).
+    bool StartsRecord(CsvReader& inputCsv);
+    // Fills the plain members, the sub-tables and the nested records of a fresh record.
+    void Fill(CsvReader& inputCsv, void* record);
+    // Offers the row to the sub-tables of the record most recently made.
+    void OfferToSubTables(CsvReader& inputCsv);
+
+    // Counts how deep one row starts records inside records; refuses to go on without end.
+    class DepthGuard {
+    public:
+        explicit DepthGuard(const RecordLayout& layout);
+        ~DepthGuard();
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+    };
 
 private:
-    BlueprintRecordReader(BlueprintTypeName blueprintType, Type recordType, std::vector<Type>& settingUp);
-    void Setup(std::vector<Type>& settingUp);
-    void ResolveKey();
-    static bool IsBlueprintCollection(Type type);
-    static bool IsBlueprintNested(const MemberInfo& typeInfo);
+    // What only readers of records with sub-tables or nested records need, made with the first
+    // such record: readers of plain sub-records (one per record's sub-table) stay small.
+    struct Links {
+        // The sub-tables of the record most recently made; absent until the first record with sub-tables.
+        std::optional<std::vector<IBlueprintCollection*>> listBlueprintCollections;
+        // One reader per nested-record member.
+        std::vector<std::unique_ptr<BlueprintRecordReader<void>>> nestedReaders;
+        // Keeps the record most recently made by GetRecord alive until its owner stores it, so
+        // the sub-tables that later rows go to always exist.
+        std::shared_ptr<void> lastRecord;
+    };
+    Links& MakeLinks();
 
-    // Keeps the record most recently made alive until its owner stores it, so the sub-tables
-    // that later rows go to always exist.
-    std::shared_ptr<void> lastRecord_;
+    const RecordLayout* layout_;
+    // The binding of the text last read, known by the reader's id.
+    uint64_t boundCsv_ = 0;
+    ColumnBinding* binding_ = nullptr;
+    std::unique_ptr<Links> links_;
 };
 
 template <class T>
 class BlueprintRecordReader : public BlueprintRecordReader<void> {
 public:
-    explicit BlueprintRecordReader(BlueprintTypeName blueprintType)
-        : BlueprintRecordReader<void>(std::move(blueprintType), TypeOf<T>()) {}
+    explicit BlueprintRecordReader(std::type_index blueprintType)
+        : BlueprintRecordReader<void>(blueprintType, TypeOf<T>()) {}
+    explicit BlueprintRecordReader(const RecordLayout& layout) : BlueprintRecordReader<void>(layout) {}
 
     // (true, record) when the row made one, else (false, none).
     std::pair<bool, std::shared_ptr<T>> GetRecord(CsvReader& inputCsv) {
@@ -95,6 +171,41 @@ public:
         if (!record) return {false, nullptr};
         return {true, std::static_pointer_cast<T>(record)};
     }
+
+    // GetRecord for an owner that stores records itself: a record made from the row is handed
+    // to `keep` (T&& to T*, where the record now lives), and later rows go to its sub-tables there.
+    template <class Keep>
+    void ReadRow(CsvReader& inputCsv, Keep&& keep) {
+        if (Layout().customTypeConverter) {
+            auto [found, made] = GetRecord(inputCsv);
+            if (found) Adopt(keep(std::move(*made)));
+            return;
+        }
+        DepthGuard depth(Layout());
+        if (!StartsRecord(inputCsv)) {
+            OfferToSubTables(inputCsv);
+            return;
+        }
+        T record{};
+        try {
+            Fill(inputCsv, &record);
+            OfferToSubTables(inputCsv);
+            Adopt(keep(std::move(record)));
+        } catch (...) {
+            // The sub-tables rows went to belong to the record that failed.
+            Forget();
+            throw;
+        }
+    }
+
+    // The reader of key cells of a keyed owner, made once per text.
+    template <class Key, class Make>
+    const Key& KeyReader(CsvReader& inputCsv, Make&& make) {
+        auto& slot = Binding(inputCsv).keyReader;
+        if (!slot) slot = std::make_shared<Key>(make());
+        return *static_cast<const Key*>(slot.get());
+    }
+    int KeyIndex(CsvReader& inputCsv) { return Binding(inputCsv).keyIndex; }
 };
 
 } // namespace blueprint

@@ -1,15 +1,25 @@
 #include "blueprint/reader/CsvReader.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "blueprint/converters/ConversionErrors.h"
 
 namespace blueprint {
 
-CsvReader::CsvReader(std::string_view text, const CsvConfiguration& configuration) : text_(text), config_(configuration) {
+namespace {
+std::atomic<uint64_t> nextReaderId{1};
+std::atomic<size_t> nextStateSlot{0};
+} // namespace
+
+CsvReader::CsvReader(std::string_view text, const CsvConfiguration& configuration)
+    : text_(text), config_(configuration), id_(nextReaderId.fetch_add(1, std::memory_order_relaxed)) {
+    stops_[static_cast<unsigned char>(config_.Delimiter)] = true;
+    stops_[static_cast<unsigned char>('\n')] = true;
+    stops_[static_cast<unsigned char>('\r')] = true;
     if (!config_.HasHeaderRecord) return;
     if (!ReadRecord()) throw std::runtime_error("No header record was found.");
-    header_.reserve(cellEnds_.size());
+    header_.reserve(cells_.size());
     for (int i = 0; i < ColumnCount(); ++i) {
         std::string name(GetField(i));
         auto [it, added] = headerIndex_.emplace(name, i);
@@ -18,22 +28,26 @@ CsvReader::CsvReader(std::string_view text, const CsvConfiguration& configuratio
     }
 }
 
+size_t CsvReader::NewStateSlot() { return nextStateSlot.fetch_add(1, std::memory_order_relaxed); }
+
 bool CsvReader::Read() { return ReadRecord(); }
 
 bool CsvReader::ReadRecord() {
-    const char delimiter = config_.Delimiter, quote = config_.Quote;
-    auto atLineEnd = [&](size_t p) { return p < text_.size() && (text_[p] == '\n' || text_[p] == '\r'); };
+    const char quote = config_.Quote;
+    const char* text = text_.data();
+    const size_t size = text_.size();
+    auto atLineEnd = [&](size_t p) { return p < size && (text[p] == '\n' || text[p] == '\r'); };
     auto skipLineEnd = [&](size_t& p) {
-        if (p < text_.size() && text_[p] == '\r') ++p;
-        if (p < text_.size() && text_[p] == '\n') ++p;
+        if (p < size && text[p] == '\r') ++p;
+        if (p < size && text[p] == '\n') ++p;
         ++line_;
     };
 
     // Skip comment lines and blank lines before the record.
-    while (pos_ < text_.size()) {
-        if (config_.AllowComments && text_[pos_] == config_.Comment) {
-            while (pos_ < text_.size() && !atLineEnd(pos_)) ++pos_;
-            if (pos_ < text_.size()) skipLineEnd(pos_);
+    while (pos_ < size) {
+        if (config_.AllowComments && text[pos_] == config_.Comment) {
+            while (pos_ < size && !atLineEnd(pos_)) ++pos_;
+            if (pos_ < size) skipLineEnd(pos_);
             continue;
         }
         if (config_.IgnoreBlankLines && atLineEnd(pos_)) {
@@ -42,47 +56,60 @@ bool CsvReader::ReadRecord() {
         }
         break;
     }
-    if (pos_ >= text_.size()) {
-        cells_.clear();
-        cellEnds_.clear();
-        return false;
-    }
+    cells_.clear();
+    unquoted_.clear();
+    if (pos_ >= size) return false;
 
     rowLine_ = line_;
-    cells_.clear();
-    cellEnds_.clear();
+    size_t pos = pos_;
     while (true) {
         // One cell.
-        if (pos_ < text_.size() && text_[pos_] == quote) {
-            ++pos_;
-            while (pos_ < text_.size()) {
-                char c = text_[pos_];
-                if (c == quote) {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote) {
-                        cells_.push_back(quote);
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
+        if (pos < size && text[pos] == quote) {
+            ++pos;
+            size_t segment = pos;
+            size_t offset = 0;
+            bool copied = false;  // the cell is being put together in unquoted_
+            while (true) {
+                while (pos < size && text[pos] != quote) {
+                    char c = text[pos];
+                    if (c == '\n' || (c == '\r' && !(pos + 1 < size && text[pos + 1] == '\n'))) ++line_;
+                    ++pos;
                 }
-                if (c == '\n' || (c == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'))) ++line_;
-                cells_.push_back(c);
-                ++pos_;
+                if (pos + 1 < size && text[pos + 1] == quote) {
+                    // A doubled quote stands for one.
+                    if (!copied) offset = unquoted_.size();
+                    copied = true;
+                    unquoted_.append(text + segment, pos + 1 - segment);
+                    pos += 2;
+                    segment = pos;
+                    continue;
+                }
+                break;
             }
+            size_t end = pos;
+            if (pos < size) ++pos;  // the closing quote
             // Text after the closing quote belongs to the cell as it stands.
-            while (pos_ < text_.size() && text_[pos_] != delimiter && !atLineEnd(pos_)) cells_.push_back(text_[pos_++]);
+            size_t tail = pos;
+            while (pos < size && !stops_[static_cast<unsigned char>(text[pos])]) ++pos;
+            if (copied || pos > tail) {
+                if (!copied) offset = unquoted_.size();
+                unquoted_.append(text + segment, end - segment);
+                unquoted_.append(text + tail, pos - tail);
+                cells_.push_back({nullptr, offset, unquoted_.size() - offset});
+            } else {
+                cells_.push_back({text + segment, 0, end - segment});
+            }
         } else {
-            size_t start = pos_;
-            while (pos_ < text_.size() && text_[pos_] != delimiter && !atLineEnd(pos_)) ++pos_;
-            cells_.append(text_.substr(start, pos_ - start));
+            size_t start = pos;
+            while (pos < size && !stops_[static_cast<unsigned char>(text[pos])]) ++pos;
+            cells_.push_back({text + start, 0, pos - start});
         }
-        cellEnds_.push_back(cells_.size());
-        if (pos_ < text_.size() && text_[pos_] == delimiter) {
-            ++pos_;
+        if (pos < size && text[pos] == config_.Delimiter) {
+            ++pos;
             continue;
         }
-        if (pos_ < text_.size()) skipLineEnd(pos_);
+        if (pos < size) skipLineEnd(pos);
+        pos_ = pos;
         return true;
     }
 }
@@ -96,11 +123,8 @@ int CsvReader::GetFieldIndex(std::string_view name) const {
     return it->second;
 }
 
-std::string_view CsvReader::GetField(int index) const {
-    if (index < 0 || index >= ColumnCount())
-        throw IndexOutOfRangeError("Field at index '" + std::to_string(index) + "' does not exist.");
-    size_t start = index == 0 ? 0 : cellEnds_[size_t(index) - 1];
-    return std::string_view(cells_).substr(start, cellEnds_[size_t(index)] - start);
+void CsvReader::FieldIndexOutOfRange(int index) {
+    throw IndexOutOfRangeError("Field at index '" + std::to_string(index) + "' does not exist.");
 }
 
 } // namespace blueprint

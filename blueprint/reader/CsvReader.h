@@ -3,6 +3,8 @@
 // '#' outside a quoted cell, blank lines skipped, header names matched exactly, cells untrimmed.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,8 @@ class CsvReader {
 public:
     // Reads the header row when the configuration has one; text without any row fails.
     CsvReader(std::string_view text, const CsvConfiguration& configuration);
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
 
     // Advances to the next row; false at the end of the text.
     bool Read();
@@ -32,30 +36,55 @@ public:
     // error; a name that occurs twice fails with a plain error.
     int GetFieldIndex(std::string_view name) const;
     // The current row's cell; an index outside the row fails with an index-out-of-range error.
-    std::string_view GetField(int index) const;
-    int ColumnCount() const { return static_cast<int>(cellEnds_.size()); }
+    std::string_view GetField(int index) const {
+        if (index < 0 || index >= ColumnCount()) FieldIndexOutOfRange(index);
+        const Cell& c = cells_[size_t(index)];
+        return c.data ? std::string_view(c.data, c.size) : std::string_view(unquoted_.data() + c.offset, c.size);
+    }
+    int ColumnCount() const { return static_cast<int>(cells_.size()); }
     // Line number (from 1) where the current row starts.
     int Row() const { return rowLine_; }
 
     void Close() {}
 
+    // Tells readers apart for the whole run (never reused), so what a record reader worked out
+    // from one text's header is not taken for another's.
+    uint64_t Id() const { return id_; }
+    // A place for what the readers of this text work out once from its header (their column
+    // bindings), under a slot number from NewStateSlot(); it lives as long as this reader.
+    std::shared_ptr<void>& State(size_t slot) {
+        if (slot >= states_.size()) states_.resize(slot + 1);
+        return states_[slot];
+    }
+    static size_t NewStateSlot();
+
 private:
     bool ReadRecord();
+    [[noreturn]] static void FieldIndexOutOfRange(int index);
 
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
+    // A cell is a piece of the text itself, or (when it had to be unquoted) of unquoted_.
+    struct Cell {
+        const char* data;
+        size_t offset;
+        size_t size;
+    };
 
     std::string_view text_;
     CsvConfiguration config_;
+    bool stops_[256] = {};  // characters that end an unquoted cell
     size_t pos_ = 0;
     int line_ = 1;
     int rowLine_ = 0;
-    std::string cells_;             // the current row's cells, one after the other
-    std::vector<size_t> cellEnds_;  // end offset of each cell in cells_
+    std::vector<Cell> cells_;
+    std::string unquoted_;  // the current row's cells that held quotes, one after the other
     std::vector<std::string> header_;
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> headerIndex_;  // -1: name occurs twice
+    uint64_t id_;
+    std::vector<std::shared_ptr<void>> states_;
 };
 
 } // namespace blueprint

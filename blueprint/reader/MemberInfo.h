@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "blueprint/converters/CellReader.h"
 #include "blueprint/converters/Object.h"
 #include "blueprint/converters/Type.h"
 #include "blueprint/reader/IBlueprintCollection.h"
@@ -17,13 +18,25 @@
 
 namespace blueprint {
 
+// Converts the cells of one column into one member of objects, with the converter resolved once.
+class IMemberCellReader {
+public:
+    virtual ~IMemberCellReader() = default;
+    // Converts `text` and stores the value in the member of `object`; on a failure the member is
+    // left as it was.
+    virtual void Read(void* object, std::string_view text) const = 0;
+};
+
 struct MemberInfo {
     // Reads the member of the given object.
     Object (*GetValue)(const void* object) = nullptr;
     std::string MemberName;
     Type MemberType;
-    // Writes the member of the given object; none stores the type's default.
-    void (*SetValue)(void* object, const Object& value) = nullptr;
+    // Writes the member of the given object (moving the value in); none stores the type's default.
+    void (*SetValue)(void* object, Object value) = nullptr;
+    // A reader of cells into this member, with the converter that the process-wide cache holds
+    // for the member's type now.
+    std::unique_ptr<IMemberCellReader> (*BindCellReader)() = nullptr;
 
     // Whether the member itself carries a mark of kind A (given in its owner's registration).
     template <class A>
@@ -52,6 +65,28 @@ private:
 };
 
 namespace detail {
+
+template <class T, class M, class D>
+class MemberCellReader final : public IMemberCellReader {
+public:
+    MemberCellReader() : cell_(CellReader<M>::ProcessWide()) {}
+    void Read(void* object, std::string_view text) const override {
+        M value{};
+        cell_.Read(text, value);
+        static_cast<T*>(object)->*D::pointer = std::move(value);
+    }
+
+private:
+    CellReader<M> cell_;
+};
+
+[[noreturn]] void ThrowCannotAssign(std::string_view memberType);
+
+template <class M>
+class UnassignableMemberCellReader final : public IMemberCellReader {
+public:
+    void Read(void*, std::string_view) const override { ThrowCannotAssign(platform::QualifiedTypeName<M>()); }
+};
 
 template <class M>
 struct NestedShape {
@@ -112,13 +147,16 @@ void DescribeMembers(std::vector<MemberInfo>& out) {
             info.Owner = typeid(T);
             info.GetValue = [](const void* object) -> Object { return Box(static_cast<const T*>(object)->*D::pointer); };
             if constexpr (std::is_copy_assignable_v<M> && std::is_default_constructible_v<M>) {
-                info.SetValue = [](void* object, const Object& value) {
-                    static_cast<T*>(object)->*D::pointer = Unbox<M>(value);
+                info.SetValue = [](void* object, Object value) {
+                    static_cast<T*>(object)->*D::pointer = Unbox<M>(std::move(value));
+                };
+                info.BindCellReader = []() -> std::unique_ptr<IMemberCellReader> {
+                    return std::make_unique<detail::MemberCellReader<T, M, D>>();
                 };
             } else {
-                info.SetValue = [](void*, const Object&) {
-                    throw std::logic_error("Member type " + std::string(platform::QualifiedTypeName<M>()) +
-                                           " cannot be assigned");
+                info.SetValue = [](void*, Object) { detail::ThrowCannotAssign(platform::QualifiedTypeName<M>()); };
+                info.BindCellReader = []() -> std::unique_ptr<IMemberCellReader> {
+                    return std::make_unique<detail::UnassignableMemberCellReader<M>>();
                 };
             }
             if constexpr (std::is_base_of_v<IBlueprintCollection, M>) {

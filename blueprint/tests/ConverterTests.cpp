@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "blueprint/converters/ByteArrayConverter.h"
+#include "blueprint/converters/CellReader.h"
 #include "blueprint/converters/CompositeConverters.h"
 #include "blueprint/converters/ConversionErrors.h"
 #include "blueprint/converters/TypeConverterCache.h"
@@ -312,4 +313,70 @@ TEST(TypeConverterCache, MakingItSetsTheInvariantForm) {
     std::ostringstream out;
     out << 1.5;
     EXPECT_EQ(out.str(), "1.5");
+}
+
+namespace {
+
+// What reading a text gave: the value as text, or the failure's kind and message.
+template <class T>
+std::string Outcome(const std::function<T()>& read) {
+    try {
+        T value = read();
+        return "value " + Write(TypeOf<T>(), Box(value));
+    } catch (const std::exception& e) {
+        return std::string(typeid(e).name()) + ": " + e.what();
+    }
+}
+
+// A cell reader gives what the converter gives, value and failure alike.
+template <class T>
+void ExpectSameAsConverter(std::vector<std::string> texts) {
+    Type type = TypeOf<T>();
+    auto reader = CellReader<T>::ProcessWide();
+    for (const std::string& text : texts) {
+        std::string boxed = Outcome<T>([&] { return Unbox<T>(Read(type, text)); });
+        std::string typed = Outcome<T>([&] {
+            T value{};
+            reader.Read(text, value);
+            return value;
+        });
+        EXPECT_EQ(typed, boxed) << type.FullName() << " from '" << text << "'";
+    }
+}
+
+} // namespace
+
+TEST(CellReaders, ReadWhatTheConvertersRead) {
+    ExpectSameAsConverter<int32_t>({"42", " 42 ", "-7", "4.2", "", "x", "99999999999"});
+    ExpectSameAsConverter<uint8_t>({"255", "256", "-1"});
+    ExpectSameAsConverter<bool>({"TRUE", "false", "1", "0", "2", "yes", ""});
+    ExpectSameAsConverter<double>({"4.2", "-0", "+1.5", "1,000.5", "1e3", " 2 ", "NaN", "", "abc", "1e400"});
+    ExpectSameAsConverter<float>({"1.25", ".5", "5.", "-.5", "3.5e38", "x"});
+    ExpectSameAsConverter<char>({"a", " a ", " ", "ab", ""});
+    ExpectSameAsConverter<std::string>({"", "  spaced  ", "a,b"});
+    ExpectSameAsConverter<ct::Flags>({"First", "First,Second", " Second ", "first", "2", "9", ""});
+    ExpectSameAsConverter<Vector2>({"1.5|2", "1.5|2|3", "1.5", "", "a|b"});
+    ExpectSameAsConverter<std::vector<int>>({"1,2,3", "", "1,,2", "1,x"});
+    ExpectSameAsConverter<std::vector<std::string>>({"a,,b", ""});
+    ExpectSameAsConverter<Array<int>>({"1,2", "", "1,b"});
+    ExpectSameAsConverter<std::optional<int>>({"5", "", "x"});
+    ExpectSameAsConverter<std::pair<int, std::string>>({"1:x:y", "1", "", "a:b"});
+    // Every item is read before a repeated key counts: a later item's own failure comes first.
+    ExpectSameAsConverter<std::map<std::string, int>>({"a:1,b:2", "a:1,a:2", "a:1,a:2,b", "a:1,a:x", "a", "", "a:1:9"});
+}
+
+TEST(CellReaders, UseAConverterRegisteredInPlaceOfTheBuiltInOne) {
+    class Doubling : public DefaultTypeConverter {
+    public:
+        Object ConvertFromString(CellText text, Type) const override {
+            return Object(std::vector<int64_t>{2 * std::stoll(std::string(text.value_or("0")))});
+        }
+    };
+    auto& cache = TypeConverterCache::ProcessWide();
+    cache.AddConverter<std::vector<int64_t>>(std::make_shared<Doubling>());
+    auto reader = CellReader<std::vector<int64_t>>::ProcessWide();
+    cache.RemoveConverter<std::vector<int64_t>>();
+    std::vector<int64_t> value;
+    reader.Read("21", value);
+    EXPECT_EQ(value, (std::vector<int64_t>{42}));
 }

@@ -28,6 +28,7 @@
 #include "foundation/config/PlinthConfig.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "platform/async/RunFrames.h"
 #include "platform/core/Console.h"
 #include "platform/engine/Application.h"
 #include "platform/core/FrameLoop.h"
@@ -180,13 +181,7 @@ protected:
     platform::Task<> Load() {
         if (!container) BuildContainer();
         auto task = Manager()->LoadBlueprint();
-        bool done = platform::FrameLoop::Main().RunUntil(
-            [&] {
-                if (task.IsCompleted()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            30'000);
+        bool done = platform::RunFramesUntilCompleted(task, 30'000);
         EXPECT_TRUE(done) << "the load never ended";
         return task;
     }

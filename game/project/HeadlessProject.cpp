@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <limits>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "blueprint/flow/BlueprintConfig.h"
 #include "blueprint/flow/BlueprintReaderManager.h"
@@ -88,15 +86,16 @@ void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds)
     platform::Task<> load;
     bool timedOut = false;
     loop.Post([&] { load = manager->LoadBlueprint(); });
-    loop.RunUntil(
-        [&] {
-            if (load.IsCompleted()) return true;
-            if (platform::Time::realtimeSinceStartup() > deadline) return timedOut = true;
-            // The tables are read on thread-pool threads; a frame without them done gives them time.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
-        },
-        std::numeric_limits<int>::max());
+    // The tables are read on thread-pool threads: between frames the loop waits for their
+    // completions to reach the main thread, at most one frame step (the first frame starts the load).
+    while (!load.IsCompleted()) {
+        if (platform::Time::realtimeSinceStartup() > deadline) {
+            timedOut = true;
+            break;
+        }
+        loop.RunFrame();
+        if (!load.IsCompleted()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
+    }
     if (timedOut)
         throw std::runtime_error(fmt::format("Loading the design tables did not finish within {:g} s", limit));
     load.Result();

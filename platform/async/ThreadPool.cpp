@@ -16,10 +16,11 @@ ThreadPool& ThreadPool::Shared() {
     return pool;
 }
 
-ThreadPool::ThreadPool(int workerCount) {
-    workerCount = std::max(1, workerCount);
-    workers_.reserve(workerCount);
-    for (int i = 0; i < workerCount; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+ThreadPool::ThreadPool(int maxWorkers) : maxWorkers_(std::max(1, maxWorkers)) { workers_.reserve(maxWorkers_); }
+
+int ThreadPool::WorkerCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(workers_.size());
 }
 
 ThreadPool::~ThreadPool() {
@@ -35,6 +36,9 @@ void ThreadPool::Enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        // Jobs already waiting have idle workers woken for them; this one needs a worker of its own.
+        if (static_cast<int>(jobs_.size()) > idle_ && static_cast<int>(workers_.size()) < maxWorkers_)
+            workers_.emplace_back([this] { WorkerLoop(); });
     }
     wake_.notify_one();
 }
@@ -47,7 +51,9 @@ void ThreadPool::WorkerLoop() {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
+            ++idle_;
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            --idle_;
             if (jobs_.empty()) return;  // stopping, and nothing left to run
             job = std::move(jobs_.front());
             jobs_.pop_front();

@@ -23,10 +23,12 @@ namespace platform {
 
 class ThreadPool {
 public:
-    // At least two workers; started on first use, joined at exit.
+    // Up to one worker per core (at least two), joined at exit.
     static ThreadPool& Shared();
 
-    explicit ThreadPool(int workerCount);
+    // Workers start as jobs need them: a job queued while every started worker is busy starts one
+    // more, up to `maxWorkers`. So a pool runs no more threads than jobs it had to run at once.
+    explicit ThreadPool(int maxWorkers);
     // Runs the jobs still queued, then joins the workers.
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
@@ -34,17 +36,21 @@ public:
 
     // Jobs start in the order queued. A job that throws is reported to the console as unhandled.
     void Enqueue(std::function<void()> job);
-    int WorkerCount() const { return static_cast<int>(workers_.size()); }
+    // The workers started so far.
+    int WorkerCount() const;
+    int MaxWorkerCount() const { return maxWorkers_; }
     // Whether the calling thread is one of this pool's workers.
     bool IsWorkerThread() const;
 
 private:
     void WorkerLoop();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
+    int maxWorkers_;
+    int idle_ = 0;  // started workers waiting for a job
     std::vector<std::thread> workers_;
 };
 

@@ -44,8 +44,16 @@ void FrameLoop::Remove(int token) {
 }
 
 void FrameLoop::Post(std::function<void()> work) {
-    std::lock_guard lock(postMutex_);
-    posted_.push_back(std::move(work));
+    {
+        std::lock_guard lock(postMutex_);
+        posted_.push_back(std::move(work));
+    }
+    postedCv_.notify_all();
+}
+
+bool FrameLoop::WaitForPosted(std::chrono::duration<double> timeout) {
+    std::unique_lock lock(postMutex_);
+    return postedCv_.wait_for(lock, timeout, [this] { return !posted_.empty(); });
 }
 
 void FrameLoop::Drain() {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,9 @@ public:
     // Posts work to the main thread from any thread; drained at the start of each frame and by Drain().
     void Post(std::function<void()> work);
     void Drain();
+    // Blocks the calling thread until work has been posted or `timeout` has passed; true when
+    // work is waiting. For a driver that has nothing to do until another thread hands work over.
+    bool WaitForPosted(std::chrono::duration<double> timeout);
     bool IsMainThread() const;
 
     void RunFrame();
@@ -78,6 +82,7 @@ private:
     std::vector<std::function<void()>> resetListeners_;
     int nextToken_ = 1;
     std::mutex postMutex_;
+    std::condition_variable postedCv_;
     std::vector<std::function<void()>> posted_;
     double fixedStep_ = 1.0 / 60.0;
     bool realtime_ = false;

@@ -53,6 +53,7 @@ TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     // Types registered earlier may list this one among their ancestors.
     for (auto& t : types_)
         if (t.get() != raw && t->casts_.count(raw->id)) Link(*t);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
     return raw;
 }
 
@@ -126,6 +127,7 @@ void TypeRegistry::RetireConcreteTypesAssignableTo(std::type_index to) {
         it = types_.erase(it);
     }
     for (auto& t : types_) Link(*t);
+    generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -137,6 +138,10 @@ public:
     // For tests, whose fixtures register classes of their own that discovery would otherwise find.
     void RetireConcreteTypesAssignableTo(std::type_index to);
 
+    // Changes whenever a type is newly registered, so what was worked out from the registrations
+    // (a table's record layout) can tell that it may be out of date.
+    uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+
 private:
     TypeInfo* Add(std::unique_ptr<TypeInfo> info);
     void Link(TypeInfo& info);
@@ -148,6 +153,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::type_index, TypeInfo*> byId_;
     std::vector<std::unique_ptr<TypeInfo>> retired_;
+    std::atomic<uint64_t> generation_{0};
 };
 
 namespace detail {

@@ -88,7 +88,7 @@ TEST_F(ThreadHops, SwitchingToTheMainThreadFromItGoesOnAtOnce) {
 
 TEST_F(ThreadHops, ThePoolRunsAtLeastTwoJobsAtOnce) {
     auto& pool = ThreadPool::Shared();
-    EXPECT_GE(pool.WorkerCount(), 2);
+    EXPECT_GE(pool.MaxWorkerCount(), 2);
     std::mutex mutex;
     std::condition_variable cv;
     int arrived = 0;
@@ -104,4 +104,26 @@ TEST_F(ThreadHops, ThePoolRunsAtLeastTwoJobsAtOnce) {
     auto b = RunOnThreadPool(meet);
     ASSERT_TRUE(loop.RunUntil([&] { return a.IsCompleted() && b.IsCompleted(); }, 100000000));
     EXPECT_EQ(met.load(), 2);
+}
+
+TEST(ThreadPoolWorkers, StartOnlyAsManyWorkersAsJobsRunAtOnce) {
+    ThreadPool pool(8);
+    EXPECT_EQ(pool.WorkerCount(), 0);
+    // Three jobs that wait for each other need three workers, and get no more.
+    std::mutex mutex;
+    std::condition_variable cv;
+    int arrived = 0, met = 0;
+    auto meet = [&] {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        cv.notify_all();
+        if (cv.wait_for(lock, std::chrono::seconds(30), [&] { return arrived == 3; })) ++met;
+        cv.notify_all();
+    };
+    for (int i = 0; i < 3; ++i) pool.Enqueue(meet);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return met == 3; }));
+    }
+    EXPECT_EQ(pool.WorkerCount(), 3);
 }

@@ -1,0 +1,250 @@
+// The player's command line as a user meets it: the executable is run with arguments, and its exit
+// status, stdout, stderr and files are checked.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Terminal.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PlayerCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "groovlin-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        data_ = dir_ / "data";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the player with `--data-dir` in the test's folder, from that folder.
+    Outcome Player(std::vector<std::string> args) {
+        args.insert(args.begin(), {GROOVLIN_PLAYER, "--data-dir", data_.string()});
+        fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            if (chdir(dir_.c_str()) != 0) _exit(127);
+            // Leaks count here: a failing run must end as cleanly as a good one.
+            setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path dir_;
+    fs::path data_;
+};
+
+void ExpectCleanEnd(const Outcome& run) {
+    EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr("\r")));
+}
+
+TEST_F(PlayerCommandLine, HelpListsTheJobsOptionsAndExitStatuses) {
+    Outcome run = Player({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"mix", "levels", "characters", "--version", "--quiet", "--verbose", "--data-dir", "Exit status",
+                             "groovlin.log"})
+        EXPECT_THAT(run.out, HasSubstr(text));
+    Outcome mix = Player({"mix", "--help"});
+    EXPECT_EQ(mix.status, 0);
+    for (const char* text : {"--level", "--add", "--remove", "--seconds", "--out", "3600"}) EXPECT_THAT(mix.out, HasSubstr(text));
+}
+
+TEST_F(PlayerCommandLine, VersionIsTheProjectsVersion) {
+    Outcome run = Player({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "groovlin " GROOVLIN_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(PlayerCommandLine, ListsWhatTheTablesHold) {
+    Outcome levels = Player({"levels"});
+    EXPECT_EQ(levels.status, 0);
+    EXPECT_THAT(levels.out, HasSubstr("LEVEL"));
+    EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n1 +Garage Groove +4 s +SoundTrackManagerBaseOnFixedBeatTime +open\n)")));
+    EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n2 +Loop Lab +4 s +SoundTrackLoopsBaseOnFirstTrack +open\n)")));
+    EXPECT_TRUE(std::regex_search(levels.out, std::regex(R"(\n3 +Night Shuffle +2.5 s +\S+ +locked until Progress 2 \(Level\), Ads 3 \(Ads_reach\)\n)")));
+
+    Outcome characters = Player({"characters"});
+    EXPECT_EQ(characters.status, 0);
+    EXPECT_TRUE(std::regex_search(characters.out, std::regex(R"(\ndrummer +1,2 +Drum-Beat +no\n)")));
+    EXPECT_TRUE(std::regex_search(characters.out, std::regex(R"(\nbells +1 +Melody-Bell +yes\n)")));
+    EXPECT_TRUE(std::regex_search(characters.out, std::regex(R"(\nplucker +3 +Melody-Pluck +yes\n)")));
+    // The kit's log goes to the data folder, not to the user.
+    EXPECT_THAT(levels.err + characters.err, Not(HasSubstr("BlueprintReader")));
+    EXPECT_THAT(ReadFile(data_ / "groovlin.log"), HasSubstr("[BlueprintReader] All blueprint are loaded"));
+    ExpectCleanEnd(levels);
+}
+
+TEST_F(PlayerCommandLine, VerboseShowsTheKitLogWithoutColourTagsOffATerminal) {
+    Outcome run = Player({"--verbose", "levels"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr("[BlueprintReader] Start loading"));
+    EXPECT_THAT(run.err + ReadFile(data_ / "groovlin.log"), Not(HasSubstr("<color")));
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> said;
+};
+
+TEST_F(PlayerCommandLine, RefusesBadValuesNamingTheValidOnes) {
+    const std::vector<BadLine> cases = {
+        {{"mix", "--level", "9", "--add", "0:drummer"}, 2, {"Unknown level \"9\"", "1, 2, 3"}},
+        {{"mix", "--level", "1", "--add", "0:drumer"}, 2, {"Unknown character \"drumer\"", "drummer, bassist"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--remove", "1:nobody"}, 2, {"Unknown character \"nobody\""}},
+        {{"mix", "--level", "1", "--add", "soon:drummer"}, 2, {"\"soon\" is not a time"}},
+        {{"mix", "--level", "1", "--add", "-1:drummer"}, 2, {"not a time"}},
+        {{"mix", "--level", "1", "--add", "drummer"}, 2, {"TIME:CHARACTER"}},
+        {{"mix", "--level", "1", "--add", "9:drummer", "--seconds", "5"}, 2, {"not within the mix"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--seconds", "1e300"}, 2, {"at most 3600"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--seconds", "0"}, 2, {"more than 0"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--seconds", "nan"}, 2, {"--seconds"}},
+        {{"mix", "--level", "1"}, 2, {"--add"}},
+        {{"dance"}, 2, {"dance"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--out", "no/such/folder/song.wav"}, 1, {"Cannot write", "does not exist"}},
+        {{"mix", "--level", "1", "--add", "0:drummer", "--out", "."}, 1, {"Cannot write", "folder"}},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        Outcome run = Player(c.args);
+        EXPECT_EQ(run.status, c.status);
+        for (auto& text : c.said) EXPECT_THAT(run.err, HasSubstr(text));
+        EXPECT_THAT(run.err, HasSubstr("groovlin: "));
+        EXPECT_EQ(run.out, "");
+        ExpectCleanEnd(run);
+    }
+    // No song and no half-written file were left behind.
+    for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".wav") << entry.path();
+    for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+struct Wav {
+    SF_INFO info{};
+    std::vector<short> samples;  // interleaved stereo
+};
+
+Wav ReadWav(const fs::path& path) {
+    Wav wav;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &wav.info);
+    if (!file) return wav;
+    wav.samples.resize(static_cast<size_t>(wav.info.frames * wav.info.channels));
+    sf_readf_short(file, wav.samples.data(), wav.info.frames);
+    sf_close(file);
+    return wav;
+}
+
+double SummaryTime(const std::string& out, const std::string& pattern) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(pattern))) return -1;
+    return std::stod(m[1]);
+}
+
+TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
+    // An earlier song under the same name is replaced only by a complete one.
+    std::ofstream(dir_ / "song.wav") << "an earlier song";
+    Outcome run = Player({"mix", "--level", "1", "--add", "0:bassist", "--remove", "2:bassist", "--add", "3:keys", "--add", "4.5:drummer",
+                      "--seconds", "5", "--out", "song.wav"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.err, "");
+
+    // Report lines at the sample each start sounds; the drummer waits for the next beat, after the end.
+    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  bassist\n"));
+    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 0  keys\n"));
+    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 0 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
+    EXPECT_THAT(run.out, HasSubstr("  restarts: 0\n"));
+    double peak = SummaryTime(run.out, R"(peak: (-[0-9.]+) dBFS)");
+    EXPECT_THAT(run.out, HasSubstr("Wrote song.wav (5.000 s, 48 kHz stereo 16-bit)\n"));
+
+    Wav wav = ReadWav(dir_ / "song.wav");
+    ASSERT_EQ(wav.info.samplerate, 48000);
+    ASSERT_EQ(wav.info.channels, 2);
+    ASSERT_EQ(wav.info.frames, 5 * 48000);
+    auto loud = [&](int64_t frame) { return wav.samples[static_cast<size_t>(2 * frame)] != 0 || wav.samples[static_cast<size_t>(2 * frame + 1)] != 0; };
+    int64_t lastBeforeLeave = -1, firstAfterLeave = -1;
+    for (int64_t f = 0; f < 2 * 48000; ++f)
+        if (loud(f)) lastBeforeLeave = f;
+    for (int64_t f = 2 * 48000; f < wav.info.frames && firstAfterLeave < 0; ++f)
+        if (loud(f)) firstAfterLeave = f;
+    EXPECT_GT(lastBeforeLeave, 2 * 48000 - 48) << "the bassist sounds until it leaves";
+    EXPECT_GE(firstAfterLeave, 3 * 48000) << "silence between the bassist leaving and the keys joining";
+    EXPECT_LT(firstAfterLeave, 3 * 48000 + 48) << "the keys sound from the sample the report gives";
+
+    int peakSample = 0;
+    for (short s : wav.samples) peakSample = std::max(peakSample, std::abs(static_cast<int>(s)));
+    ASSERT_GT(peakSample, 0);
+    EXPECT_NEAR(peak, 20 * std::log10(peakSample / 32767.0), 0.06);
+    for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(PlayerCommandLine, QuietWritesTheSongWithNoReportButTheWarnings) {
+    Outcome run = Player({"--quiet", "mix", "--level", "2", "--add", "0:keys", "--remove", "0.5:lead", "--seconds", "1", "--out", "quiet.wav"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "groovlin: warning: --remove 0.5:lead: lead is not on the stage then\n");
+    EXPECT_EQ(ReadWav(dir_ / "quiet.wav").info.frames, 48000);
+}
+
+TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {
+    const std::string tagged = "a <color=#FF8000>warm</color> b";
+    EXPECT_EQ(app::RenderColorTags(tagged, false), "a warm b");
+    EXPECT_EQ(app::RenderColorTags(tagged, true), "a \x1b[38;2;255;128;0mwarm\x1b[39m b");
+    // Nested tags restore the outer colour; what is not a whole tag is left as it is.
+    EXPECT_EQ(app::RenderColorTags("<color=#000001>x<color=#000002>y</color>z</color>", true),
+              "\x1b[38;2;0;0;1mx\x1b[38;2;0;0;2my\x1b[38;2;0;0;1mz\x1b[39m");
+    for (const char* text : {"<color=#12345>x", "</color>", "<color=#GGGGGG>x</color>", "a < b"})
+        EXPECT_EQ(app::RenderColorTags(text, false), text);
+}
+
+} // namespace
