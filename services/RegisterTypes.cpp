@@ -6,6 +6,7 @@
 #include "services/remoteconfig/AdServicesConfig.h"
 #include "services/remoteconfig/FirebaseRemoteConfigMobile.h"
 #include "services/remoteconfig/RemoteConfigSetting.h"
+#include "services/purchase/RegisterPurchaseTypes.h"
 
 namespace services {
 
@@ -34,6 +35,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<IAdLoadService>();
     registry.Register<IAdRevenueTracker>();
     registry.Register<AppLovinAdsWrapper>();
+    RegisterPurchaseTypes(registry);
 }
 
 } // namespace services
