@@ -193,6 +193,8 @@ TEST_F(HeadlessProjectTest, AStalledTableServerFallsBackToThePackagedTables) {
     });
     server.Get("/stalled.zip", stall);
     std::thread serving([&] { server.listen_after_bind(); });
+    // Stopping a server that has not started listening yet leaves its loop running for good.
+    while (!server.is_running()) std::this_thread::yield();
 
     for (const char* info : {"/stalled/info", "/archive/info"}) {
         SCOPED_TRACE(info);
