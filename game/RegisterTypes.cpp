@@ -6,6 +6,8 @@
 #include "foundation/pool/ObjectPoolManager.h"
 #include "game/audio/AudioServiceGroovlin.h"
 #include "game/blueprints/RegisterBlueprints.h"
+#include "game/progress/GameProgressDataController.h"
+#include "features/userdata/RegisterFeatureRecord.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/IndependentSoundTrackManager.h"
 #include "game/soundtrack/ScheduledSoundTrackManagers.h"
@@ -21,6 +23,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<SkeletonSkinService>();
     RegisterBlueprints(registry);
     registry.Register<GameDataState>();
+    features::RegisterFeatureRecord<GameProgressData>(registry);
+    platform::di::RegisterInjectable<GameProgressDataController>(registry);
     platform::di::RegisterInjectable<AudioServiceGroovlin>(registry);
     registry.Register<ISoundTrackManager>();
     registry.Register<BaseSoundTrack>();

@@ -16,6 +16,7 @@
 #include "services/analytics/AppsflyerTracker.h"
 #include "services/analytics/BaseTracker.h"
 #include "services/analytics/FirebaseAnalyticTracker.h"
+#include "services/purchase/RegisterPurchaseTypes.h"
 
 namespace services {
 
@@ -104,6 +105,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<DummyCollapsibleBannerAdAdService>();
     registry.Register<DummyAdServiceIml>();
     registry.Register<DummyAOAAdServiceIml>();
+    RegisterPurchaseTypes(registry);
 }
 
 } // namespace services

@@ -71,6 +71,8 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
+        // Stopping a server that has not started listening yet leaves its loop running for good.
+        while (!server.is_running()) std::this_thread::yield();
         config->isResourceMode = false;
         config->currentBlueprintVersion = "1.2";
         config->fetchBlueprintUri = Url("/blueprints/{0}/info");

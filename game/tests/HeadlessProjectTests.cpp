@@ -93,11 +93,14 @@ TEST_F(HeadlessProjectTest, PackagedTablesLoadThroughTheFlow) {
 
     game::LoadDesignTables(*project);
 
-    // Both tables are counted: the first raise announces them, one raise per table read follows.
-    std::vector<std::pair<int, int>> expected{{0, 2}, {1, 2}, {2, 2}};
+    // Every table is counted, the game's two and the feature template's six: the first raise
+    // announces them, one raise per table read follows.
+    const int tables = 8;
+    std::vector<std::pair<int, int>> expected;
+    for (int read = 0; read <= tables; ++read) expected.emplace_back(read, tables);
     EXPECT_EQ(reads, expected);
     EXPECT_EQ(successes, 1);
-    EXPECT_EQ(readsAtSuccess, 3);
+    EXPECT_EQ(readsAtSuccess, tables + 1);
 
     auto characters = project->Resolve<game::CharacterBlueprint>();
     auto levels = project->Resolve<game::LevelBlueprint>();
@@ -190,6 +193,8 @@ TEST_F(HeadlessProjectTest, AStalledTableServerFallsBackToThePackagedTables) {
     });
     server.Get("/stalled.zip", stall);
     std::thread serving([&] { server.listen_after_bind(); });
+    // Stopping a server that has not started listening yet leaves its loop running for good.
+    while (!server.is_running()) std::this_thread::yield();
 
     for (const char* info : {"/stalled/info", "/archive/info"}) {
         SCOPED_TRACE(info);

@@ -1,5 +1,9 @@
 #include "platform/engine/Application.h"
 
+#include <memory>
+
+#include "platform/core/FrameLoop.h"
+
 #include <atomic>
 #include <system_error>
 
@@ -14,6 +18,7 @@ struct AppState {
     bool paused = false;
     bool focused = true;
     bool quitting = false;
+    bool quitRequested = false;
     std::filesystem::path dataPath;
     std::string identifier = "com.groovlin.game";
     std::string version = "1.0.0";
@@ -105,6 +110,25 @@ void Application::RaiseQuit() {
     Raise([&] { State().quitting_.Invoke(); });
 }
 
+void Application::Quit() {
+    auto& s = State();
+    if (s.quitRequested) return;
+    s.quitRequested = true;
+    auto& loop = FrameLoop::Main();
+    if (!loop.InFrame()) {
+        if (!s.quitting) RaiseQuit();
+        return;
+    }
+    // The frame in progress ends first, as a device finishes the frame in which quit was asked.
+    auto token = std::make_shared<int>(0);
+    *token = loop.Add(FramePhase::EndOfFrame, [token] {
+        FrameLoop::Main().Remove(*token);
+        if (State().quitRequested && !State().quitting) RaiseQuit();
+    });
+}
+
+bool Application::isQuitRequested() { return State().quitRequested; }
+
 Event<bool>& Application::pauseChanged() { return State().pauseChanged; }
 Event<bool>& Application::focusChanged() { return State().focusChanged; }
 Event<>& Application::quitting() { return State().quitting_; }
@@ -155,6 +179,7 @@ void Application::Reset() {
     s.paused = fresh.paused;
     s.focused = fresh.focused;
     s.quitting = fresh.quitting;
+    s.quitRequested = fresh.quitRequested;
     s.dataPath.clear();
     s.identifier = fresh.identifier;
     s.version = fresh.version;

@@ -51,6 +51,11 @@ public:
     static bool isQuitting();
     static bool isPlaying() { return true; }
 
+    // Asks the application to end: at the end of the current frame (at once outside a frame) the
+    // quit callbacks run, once; whoever runs the frames stops once isQuitRequested() holds.
+    static void Quit();
+    static bool isQuitRequested();
+
     // The folder for the player's files; made when set. Until set, a folder of our own under the
     // system's temporary folder.
     static const std::filesystem::path& persistentDataPath();

@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-enum class Change { Begin, Move, End, Cancel, MouseMove, MouseDown, MouseUp };
+enum class Change { Begin, Move, End, Cancel, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp };
 
 struct Scripted {
     Change change;
@@ -32,6 +32,7 @@ struct State {
     bool down[MouseButtons] = {};
     bool up[MouseButtons] = {};
     Vector2 mouse;
+    std::set<int> keysHeld, keysDown, keysUp;
     bool hookInstalled = false;
     bool resetListenerAdded = false;
 };
@@ -87,6 +88,14 @@ bool Apply(const Scripted& s) {
         st.held[s.id] = false;
         st.up[s.id] = true;
         return false;
+    case Change::KeyDown:
+        if (!st.keysHeld.insert(s.id).second) return true;
+        st.keysDown.insert(s.id);
+        return false;
+    case Change::KeyUp:
+        if (!st.keysHeld.erase(s.id)) return true;
+        st.keysUp.insert(s.id);
+        return false;
     }
     return true;
 }
@@ -97,6 +106,10 @@ long long SourceOf(const Scripted& s) {
     case Change::MouseDown:
     case Change::MouseUp:
         return MouseKey;
+    case Change::KeyDown:
+    case Change::KeyUp:
+        // Each key is a source of its own, apart from the mouse and every finger.
+        return MouseKey + 1 + s.id;
     default:
         return s.id;
     }
@@ -113,6 +126,8 @@ void RunInputPhase() {
     }
     std::fill(std::begin(st.down), std::end(st.down), false);
     std::fill(std::begin(st.up), std::end(st.up), false);
+    st.keysDown.clear();
+    st.keysUp.clear();
 
     std::set<long long> closed;
     std::deque<Scripted> later;
@@ -177,8 +192,17 @@ void Input::ReleaseMouseButton(int button) {
     Script({Change::MouseUp, button, Vector2{}});
 }
 
+bool Input::GetKey(KeyCode key) { return S().keysHeld.count(static_cast<int>(key)) > 0; }
+bool Input::GetKeyDown(KeyCode key) { return S().keysDown.count(static_cast<int>(key)) > 0; }
+bool Input::GetKeyUp(KeyCode key) { return S().keysUp.count(static_cast<int>(key)) > 0; }
+void Input::PressKey(KeyCode key) { Script({Change::KeyDown, static_cast<int>(key), Vector2{}}); }
+void Input::ReleaseKey(KeyCode key) { Script({Change::KeyUp, static_cast<int>(key), Vector2{}}); }
+
 void Input::Reset() {
     auto& st = S();
+    st.keysHeld.clear();
+    st.keysDown.clear();
+    st.keysUp.clear();
     st.touches.clear();
     st.pending.clear();
     std::fill(std::begin(st.held), std::end(st.held), false);

@@ -14,6 +14,9 @@ namespace platform {
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
+// The keys the game reads; the platform's back button arrives as Escape.
+enum class KeyCode { None = 0, Backspace = 8, Return = 13, Escape = 27, Space = 32 };
+
 struct Touch {
     int fingerId = 0;
     Vector2 position;
@@ -37,7 +40,14 @@ public:
     // Pointer position in screen pixels (z is 0).
     static Vector3 mousePosition();
 
+    // Keys: held, went down this frame, went up this frame.
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
     // Control side.
+    static void PressKey(KeyCode key);
+    static void ReleaseKey(KeyCode key);
     static void BeginTouch(int fingerId, Vector2 position);
     static void MoveTouch(int fingerId, Vector2 position);
     static void EndTouch(int fingerId, Vector2 position);

@@ -1,5 +1,7 @@
 #include "platform/engine/Resources.h"
 
+#include "platform/core/FrameLoop.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -115,6 +117,18 @@ Ref<GameObject> Resources::LoadTemplate(std::string_view path) {
     }
     s.templates[std::string(path)] = root;
     return root;
+}
+
+Task<> Resources::UnloadUnusedAssetsAsync() {
+    UnloadUnusedAssets();
+    TaskCompletionSource<> done;
+    auto& loop = FrameLoop::Main();
+    auto token = std::make_shared<int>(0);
+    *token = loop.Add(FramePhase::Initialization, [done, token]() mutable {
+        FrameLoop::Main().Remove(*token);
+        done.TrySetResult();
+    });
+    return done.GetTask();
 }
 
 void Resources::UnloadUnusedAssets() {

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/core/Console.h"
 #include "platform/core/Json.h"
 #include "platform/engine/GameObject.h"
@@ -49,6 +50,8 @@ public:
 
     // Forgets loaded assets, so the next load reads them again.
     static void UnloadUnusedAssets();
+    // The same as an operation to wait for; it completes at the start of the next frame.
+    static Task<> UnloadUnusedAssetsAsync();
     // Forgets loaded assets and built templates and restores the default root; registrations stay.
     static void Reset();
 

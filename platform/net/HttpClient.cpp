@@ -97,10 +97,18 @@ struct Transfer {
     int64_t lastReceived = -1;
     int64_t lastTotal = -2;
     bool unreachable = false;
+    // The most a body may hold; 0 for no limit.
+    int64_t maxBody = 0;
+    bool tooLarge = false;
 };
 
 size_t WriteToBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->body.append(data, size * count);
+    auto* t = static_cast<Transfer*>(user);
+    if (t->maxBody > 0 && static_cast<int64_t>(t->body.size() + size * count) > t->maxBody) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body.append(data, size * count);
     return size * count;
 }
 
@@ -173,6 +181,8 @@ HttpResult Perform(const std::string& url, double timeoutSeconds, Transfer& t) {
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &result.Status);
     if (t.unreachable) {
         result.Error = HttpClient::NotReachableError;
+    } else if (t.tooLarge) {
+        result.Error = "The response is larger than " + std::to_string(t.maxBody) + " bytes";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.Error = "The request was aborted";
     } else if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (result.Status < 200 || result.Status >= 300))) {
@@ -267,6 +277,35 @@ Task<HttpResult> HttpClient::Download(const std::string& url, const std::string&
         t.progress = progress;
         HttpResult result = DownloadTo(url, filePath, timeoutSeconds, t);
         // Posted after every progress report of the transfer, so those run first.
+        FrameLoop::Main().Post([done, result = std::move(result)]() mutable { done.TrySetResult(std::move(result)); });
+    });
+    return done.GetTask();
+}
+
+Task<TextureResult> HttpClient::GetTexture(const std::string& url, ImageLimits limits, double timeoutSeconds) {
+    CheckTimeout(timeoutSeconds);
+    auto failed = [](std::string error) {
+        TextureResult result;
+        result.Http.Error = std::move(error);
+        return FromResult(std::move(result));
+    };
+    if (auto error = CheckUrl(url); !error.empty()) return failed(std::move(error));
+    if (!NetworkReachable()) return failed(std::string(NotReachableError));
+    TaskCompletionSource<TextureResult> done;
+    Workers::Instance().Run([url, limits, timeoutSeconds, done]() mutable {
+        Transfer t;
+        t.maxBody = MaxPictureBytes;
+        TextureResult result;
+        result.Http = Perform(url, timeoutSeconds, t);
+        if (result.Http.IsSuccess()) {
+            try {
+                result.Texture = ImageDecoder::Decode(result.Http.Body, limits);
+            } catch (const std::exception& e) {
+                result.Http.Error = e.what();
+            }
+        }
+        result.Http.Body.clear();
+        result.Http.Body.shrink_to_fit();
         FrameLoop::Main().Post([done, result = std::move(result)]() mutable { done.TrySetResult(std::move(result)); });
     });
     return done.GetTask();

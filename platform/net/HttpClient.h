@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/async/Task.h"
+#include "platform/engine/ImageDecoder.h"
 
 namespace platform::net {
 
@@ -17,6 +18,13 @@ struct HttpResult {
     std::string Error;   // empty on success; set for transport failures and statuses outside 200..299
     std::string Body;    // the body of a GET, also of an error status; empty for downloads
     bool IsSuccess() const { return Error.empty(); }
+};
+
+// A picture downloaded and decoded: the texture on success, else none and the error.
+struct TextureResult {
+    HttpResult Http;
+    std::shared_ptr<Texture2D> Texture;
+    bool IsSuccess() const { return Http.IsSuccess() && Texture != nullptr; }
 };
 
 // Bytes received so far and the announced total, -1 while (or when) none is announced.
@@ -43,6 +51,13 @@ public:
     static Task<HttpResult> Download(const std::string& url, const std::string& filePath,
                                      DownloadProgress onProgress = {},
                                      double timeoutSeconds = DefaultDownloadTimeoutSeconds);
+
+    // GET of a PNG or JPEG picture at `url`, decoded into a texture on the client's worker thread;
+    // the task completes on the main thread. A body over MaxPictureBytes, a picture whose declared
+    // size exceeds `limits`, and content that does not decode fail the request with an error.
+    static constexpr int64_t MaxPictureBytes = 32 * 1024 * 1024;
+    static Task<TextureResult> GetTexture(const std::string& url, ImageLimits limits = {},
+                                          double timeoutSeconds = DefaultGetTimeoutSeconds);
 };
 
 } // namespace platform::net

@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "platform/engine/Application.h"
+#include "platform/core/FrameLoop.h"
 
 using namespace platform;
 using namespace enginetest;
@@ -70,3 +71,25 @@ TEST_F(EngineApplication, FactsAreSettableAndResetRestoresThem) {
     EXPECT_EQ(SystemInfo::deviceModel(), "Groovlin Headless");
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+TEST(ApplicationQuitTest, AQuitRequestEndsTheFrameThenRaisesQuitOnce) {
+    platform::Engine::Reset();
+    int quits = 0;
+    platform::Application::quitting().Add([&] { ++quits; });
+    auto& loop = platform::FrameLoop::Main();
+    int token = loop.Add(platform::FramePhase::Update, [&] {
+        platform::Application::Quit();
+        platform::Application::Quit();
+        EXPECT_EQ(quits, 0);
+    });
+    loop.RunFrame();
+    loop.Remove(token);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(platform::Application::isQuitRequested());
+    platform::Engine::Reset();
+    EXPECT_FALSE(platform::Application::isQuitRequested());
+}
+
+} // namespace

@@ -230,3 +230,18 @@ TEST_F(EngineLifecycle, ComponentLookupsByClassInterfaceAndTree) {
     DestroyImmediate(b);
     EXPECT_TRUE(viaInterface.IsNone());
 }
+
+namespace {
+
+// Resetting the engine must not add the scene system's frame hooks a second time.
+TEST(EngineResetTest, ComponentsUpdateOncePerFrameAfterResets) {
+    for (int i = 0; i < 3; ++i) platform::Engine::Reset();
+    enginetest::HookLog().clear();
+    platform::GameObject::Create("U").AddComponent<enginetest::Recorder>("U");
+    platform::FrameLoop::Main().RunFrame();
+    auto log = enginetest::HookLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "U.Update"), 1);
+    platform::Engine::Reset();
+}
+
+} // namespace

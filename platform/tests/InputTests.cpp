@@ -189,3 +189,21 @@ TEST_F(InputTest, GuiPassesRecordTheirLabelsEveryFrameUntilRemoved) {
     FrameLoop::Main().RunFrame();
     EXPECT_TRUE(GUI::Labels().empty());
 }
+
+namespace {
+
+TEST(InputKeyTest, BackKeyWentDownForOneFrame) {
+    platform::FrameLoop::Main().Reset();
+    platform::Input::PressKey(platform::KeyCode::Escape);
+    platform::Input::ReleaseKey(platform::KeyCode::Escape);
+    EXPECT_FALSE(platform::Input::GetKeyDown(platform::KeyCode::Escape));
+    platform::FrameLoop::Main().RunFrame();
+    EXPECT_TRUE(platform::Input::GetKeyDown(platform::KeyCode::Escape));
+    EXPECT_TRUE(platform::Input::GetKey(platform::KeyCode::Escape));
+    platform::FrameLoop::Main().RunFrame();
+    EXPECT_FALSE(platform::Input::GetKeyDown(platform::KeyCode::Escape));
+    EXPECT_TRUE(platform::Input::GetKeyUp(platform::KeyCode::Escape));
+    platform::FrameLoop::Main().Reset();
+}
+
+} // namespace

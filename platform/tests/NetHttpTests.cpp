@@ -108,6 +108,8 @@ protected:
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server that has not started listening yet leaves its loop running for good.
+        while (!server_.is_running()) std::this_thread::yield();
     }
 
     void TearDown() override {

@@ -109,7 +109,9 @@ TEST_F(AdMediationSdkTest, FillFollowsTheProfile) {
             EXPECT_EQ(e.Code, SdkErrorCode::NoFill);
         });
         for (int i = 0; i < c.loads; ++i) {
-            Sdk().LoadRewardedAd("r" + std::to_string(i));
+            std::string unit = "r";
+            unit += std::to_string(i);  // not "r" + ...: a false -Wrestrict of GCC 12 in optimised builds
+            Sdk().LoadRewardedAd(unit);
             Run(0.6);
         }
         EXPECT_EQ(filled, c.filled);

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "blueprint/RegisterTypes.h"
+#include "blueprint/converters/ConversionErrors.h"
+#include "features/RegisterTypes.h"
+#include "features/userdata/FeatureDataState.h"
+#include "features/userdata/FeatureLocalDataInstaller.h"
+#include "features/userdata/FeatureUserDataManager.h"
+#include "foundation/RegisterTypes.h"
+#include "foundation/log/LogService.h"
+#include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "foundation/userdata/UserDataLoadedSignal.h"
+#include "game/RegisterTypes.h"
+#include "game/blueprints/CharacterBlueprint.h"
+#include "game/progress/GameProgressDataController.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/engine/PlayerPrefs.h"
+
+namespace {
+
+using game::GameProgressDataController;
+using platform::PlayerPrefs;
+
+// drummer starts unlocked, bells and singer locked.
+const char* const Characters =
+    "CharacterId,AssetPath,ButtonIconPath,AnimationName,CharacterSoundPath,Lock\n"
+    "drummer,cat,Icons/drummer,sing-drum,Drum-Beat,false\n"
+    "bells,owl,Icons/bells,sing-bells,Melody-Bell,true\n"
+    "singer,fox,Icons/singer,sing-voice,Voice-Ooh,true\n";
+
+class ProgressRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& registry = platform::TypeRegistry::Instance();
+        foundation::RegisterTypes(registry);
+        blueprint::RegisterTypes(registry);
+        features::RegisterTypes(registry);
+        game::RegisterTypes(registry);
+        platform::FrameLoop::Main().Reset();
+        PlayerPrefs::OpenInMemory();
+    }
+    void TearDown() override {
+        if (container) container->Dispose();
+        platform::FrameLoop::Main().Reset();
+        PlayerPrefs::Close();
+    }
+
+    static std::shared_ptr<game::CharacterBlueprint> Table(const std::string& csv = Characters) {
+        auto table = std::make_shared<game::CharacterBlueprint>();
+        table->DeserializeFromCsv(csv).Result();
+        return table;
+    }
+
+    // The project container up to the records; the loads are run by the test.
+    void Install(std::shared_ptr<game::CharacterBlueprint> characters = Table()) {
+        if (container) container->Dispose();
+        container = platform::di::DiContainer::Create();
+        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
+        container->Bind<foundation::IHandleUserDataServices>()
+            .FromMethod([](platform::di::DiContainer& c) {
+                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
+            })
+            .AsCached();
+        container->Bind<features::FeatureDataState>().AsCached();
+        container->Bind<game::CharacterBlueprint>().FromInstance(characters);
+        container->DeclareSignal<foundation::UserDataLoadedSignal>();
+        container->Install<features::FeatureLocalDataInstaller>();
+        container->Start();
+    }
+    // The loading screen's part: player data and tables in, then one frame.
+    void LoadEverything() {
+        auto task = container->Resolve<features::FeatureUserDataManager>()->LoadUserData();
+        ASSERT_TRUE(task.IsCompleted());
+        task.Result();
+        auto state = container->Resolve<features::FeatureDataState>();
+        state->IsLocalDataLoaded = true;
+        state->IsBlueprintLoaded = true;
+        platform::FrameLoop::Main().RunFrames(1);
+    }
+    std::shared_ptr<GameProgressDataController> Progress() { return container->Resolve<GameProgressDataController>(); }
+
+    std::shared_ptr<platform::di::DiContainer> container;
+};
+
+TEST_F(ProgressRecordTest, AFirstRunSetsEveryCharacterToItsTableDefaultOnceTheDataIsIn) {
+    Install();
+    // Asked before the loads: a default entry, replaced by the loaded record and then set again.
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("bells"));
+    LoadEverything();
+    EXPECT_TRUE(Progress()->IsCharacterUnlocked("drummer"));
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("bells"));
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("singer"));
+    EXPECT_THROW(Progress()->IsCharacterUnlocked("nobody"), blueprint::InvalidDataError);
+}
+
+TEST_F(ProgressRecordTest, StoredUnlocksStayAndNewCharactersGetTheirDefault) {
+    PlayerPrefs::SetString("LD-GameProgressData", R"({"characterUnlockStatus":{"drummer":false,"bells":true}})");
+    // A newer table unlocks the drummer by default and adds a locked character.
+    Install(Table(std::string(Characters) + "caller,bat,Icons/caller,sing-voice,Voice-Aah,true\n"));
+    LoadEverything();
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("drummer"));
+    EXPECT_TRUE(Progress()->IsCharacterUnlocked("bells"));
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("caller"));
+}
+
+TEST_F(ProgressRecordTest, AnUnlockIsSavedAtOnceWithEveryRecord) {
+    Install();
+    LoadEverything();
+    Progress()->UnlockCharacter("singer");
+    // No pause or quit needed: the unlock is in the store straight away.
+    EXPECT_NE(PlayerPrefs::GetString("LD-GameProgressData").find(R"("singer":true)"), std::string::npos);
+    EXPECT_TRUE(PlayerPrefs::HasKey("LD-FeatureUserLevelData"));
+
+    Install();
+    LoadEverything();
+    EXPECT_TRUE(Progress()->IsCharacterUnlocked("singer"));
+    EXPECT_FALSE(Progress()->IsCharacterUnlocked("bells"));
+}
+
+TEST_F(ProgressRecordTest, TheRatePopupIsDueAfterTwoBackExitsSinceItWasLastOffered) {
+    GameProgressDataController progress(std::make_shared<game::GameProgressData>(), Table(),
+                                        std::make_shared<features::FeatureDataState>(),
+                                        std::make_shared<foundation::HandleLocalUserDataServices>(
+                                            std::make_shared<foundation::LogService>()));
+    auto due = [&] {
+        progress.CheckIsRatePopup();
+        return progress.GetIsRatePopup();
+    };
+    EXPECT_FALSE(due());
+    progress.AddCountRate();
+    EXPECT_FALSE(due());
+    progress.AddCountRate();
+    EXPECT_TRUE(due());
+    progress.AddCountPopupRate();
+    EXPECT_FALSE(due());
+    progress.AddCountRate();
+    EXPECT_FALSE(due());
+    progress.AddCountRate();
+    EXPECT_TRUE(due());
+    progress.NeverPopupRate();
+    for (int i = 0; i < 5; ++i) progress.AddCountRate();
+    EXPECT_FALSE(due());
+}
+
+} // namespace
