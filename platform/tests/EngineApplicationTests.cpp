@@ -77,7 +77,7 @@ namespace {
 TEST(ApplicationQuitTest, AQuitRequestEndsTheFrameThenRaisesQuitOnce) {
     platform::Engine::Reset();
     int quits = 0;
-    platform::Application::quitting().Add([&] { ++quits; });
+    auto quitting = platform::Application::quitting().Subscribe([&] { ++quits; });
     auto& loop = platform::FrameLoop::Main();
     int token = loop.Add(platform::FramePhase::Update, [&] {
         platform::Application::Quit();

@@ -138,7 +138,7 @@ TEST_F(UiCanvasTest, ScriptedTouchesGoThroughTheDispatcherEachFrame) {
     auto& go = Box("Button", 0, 0, 100, 100);
     auto button = go.AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    auto clicked = button->onClick.Subscribe([&] { ++clicks; });
     log.clear();
     Input::BeginTouch(0, {10, 10});
     Input::EndTouch(0, {12, 12});

@@ -44,7 +44,10 @@ inline std::vector<std::string> CallNames(const std::vector<nlohmann::json>& cal
     std::vector<std::string> out;
     for (auto& c : calls) {
         std::string s = c["call"];
-        if (c.contains("name")) s += " " + c["name"].get<std::string>();
+        if (c.contains("name")) {
+            s += ' ';
+            s += c["name"].get<std::string>();
+        }
         out.push_back(s);
     }
     return out;

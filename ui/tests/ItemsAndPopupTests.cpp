@@ -163,8 +163,8 @@ TEST_F(ItemsTest, ExtensionOperationsCreateAndBindPresenters) {
     auto& hidden = GameObject::Create("Hidden", &viewObject.transform());
     auto visibleButton = viewObject.AddComponent<platform::ui::Button>();
     auto hiddenButton = hidden.AddComponent<platform::ui::Button>();
-    visibleButton->onClick.Add([] {});
-    hiddenButton->onClick.Add([] {});
+    auto visibleClicked = visibleButton->onClick.Subscribe([] {});
+    auto hiddenClicked = hiddenButton->onClick.Subscribe([] {});
     hidden.SetActive(false);
     ::ui::ExtensionMethod::OnRemoveButtonListener(*baseView);
     EXPECT_EQ(visibleButton->onClick.Count(), 0u);

@@ -90,7 +90,7 @@ TEST_F(ScreenFlowTest, AViewWithoutTimelinesOpensInTheSameFrameAndHideIsQuiet) {
     EXPECT_TRUE(open.IsCompleted());
     EXPECT_TRUE(console.Contains("Intro Animation for ScreenA(Clone) is not available"));
     EXPECT_TRUE(console.Contains("Outro animation for ScreenA(Clone) is not available"));
-    view->ViewDidOpen().Add([&] { ++opened; });
+    auto didOpen = view->ViewDidOpen().Subscribe([&] { ++opened; });
     view->Hide();
     EXPECT_FLOAT_EQ(view->ViewRoot()->alpha, 0.0f);
     EXPECT_FALSE(view->ViewRoot()->blocksRaycasts);
