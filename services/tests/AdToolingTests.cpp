@@ -27,6 +27,8 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
+        // Stopping a server that has not started listening yet leaves its loop running for good.
+        while (!server.is_running()) std::this_thread::yield();
     }
     void TearDown() override {
         server.stop();
