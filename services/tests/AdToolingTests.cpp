@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ServicesTestSupport.h"
+#include "platform/async/RunFrames.h"
 #include "services/ads/tooling/PackageImportHelper.h"
 
 using namespace services;
@@ -52,7 +53,8 @@ protected:
     }
     template <class T>
     T Await(const platform::Task<T>& task) {
-        EXPECT_TRUE(platform::FrameLoop::Main().RunUntil([&] { return task.IsCompleted(); }, 6000));
+        // The transfers run on worker threads: frames alone can outrun them in an optimised build.
+        EXPECT_TRUE(platform::RunFramesUntilCompleted(task, 6000));
         return task.Result();
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dataFolder / name) << text; }
