@@ -1,6 +1,7 @@
 #include "features/RegisterTypes.h"
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/button/FeatureButtonView.h"
 #include "features/conditions/ICondition.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
@@ -34,6 +35,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+    platform::di::RegisterInjectable<FeatureButtonView>(registry);
 }
 
 } // namespace features
