@@ -2,6 +2,7 @@
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
@@ -36,6 +37,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
 }
 
 } // namespace features
