@@ -2,6 +2,7 @@
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/conditions/IConditionRecord.h"
@@ -38,6 +39,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
 }
 
 } // namespace features
