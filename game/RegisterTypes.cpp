@@ -14,8 +14,11 @@
 #include "game/soundtrack/SoundTrackLoopsBaseOnFirstTrack.h"
 #include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"
 #include "game/soundtrack/SoundTrackManagerForceUpdateAtFixedBeatTime.h"
+#include "game/stage/GameUIPresenter.h"
+#include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
 #include "platform/di/Injectable.h"
+#include "ui/screenflow/ScreenAttributes.h"
 
 namespace game {
 
@@ -34,6 +37,11 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<SoundTrackManagerPreplay>();
     registry.Register<IndependentSoundTrackManager>();
     registry.Register<SoundTrackManager>();
+    platform::di::RegisterInjectable<MelodyItemPresenter>(registry);
+    platform::di::RegisterInjectable<GameUIPresenter>(registry).Attr(ui::PopupInfoAttribute("GameUIView", true, true, false));
+    platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));
+    platform::di::RegisterInjectable<WarningAdsPopupPresenter>(registry)
+        .Attr(ui::PopupInfoAttribute("WarningAdsPopupView", true, true, false));
 }
 
 } // namespace game
