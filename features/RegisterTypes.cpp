@@ -6,6 +6,7 @@
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
 #include "features/controllers/FeatureInventoryDataControllerData.h"
+#include "features/controllers/FeatureLevelDataControllerData.h"
 #include "features/controllers/FeatureRewardDataControllerData.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
@@ -44,6 +45,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureGameSessionControllerData>(registry);
     platform::di::RegisterInjectable<FeatureIAPOwnerPackControllerData>(registry);
     platform::di::RegisterInjectable<FeatureInventoryDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
     registry.Register<FeatureDataState>();
