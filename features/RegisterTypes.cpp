@@ -1,6 +1,7 @@
 #include "features/RegisterTypes.h"
 
 #include "features/analytics/FeatureAnalyticEvents.h"
+#include "features/analytics/FeatureAnalyticHandler.h"
 #include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/conditions/ICondition.h"
@@ -98,6 +99,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<IFeatureBaseAnalyticEventFactory>();
     registry.Register<FeatureBaseAnalyticEventFactory>();
     platform::di::RegisterInjectable<Tallmark::TallmarkAnalyticEventFactory>(registry);
+    platform::di::RegisterInjectable<FeatureAnalyticHandler>(registry);
 }
 
 } // namespace features

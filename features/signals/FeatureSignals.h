@@ -7,12 +7,25 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace ui {
+class IScreenPresenter;
+}
+
 namespace features {
+
+// A feature button was clicked; raised before its action runs. Empty names and no presenter when
+// the button has no model.
+struct FeaturePreProcessButtonClickSignal {
+    std::string ButtonName;
+    std::string ScreenViewName;
+    std::shared_ptr<ui::IScreenPresenter> ScreenPresenter;
+};
 
 struct FeatureDeepLinkActiveSignal {
     std::string Url;
