@@ -4,6 +4,9 @@
 #include "features/analytics/FeatureAnalyticHandler.h"
 #include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/button/FeatureButtonView.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
@@ -100,6 +103,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureBaseAnalyticEventFactory>();
     platform::di::RegisterInjectable<Tallmark::TallmarkAnalyticEventFactory>(registry);
     platform::di::RegisterInjectable<FeatureAnalyticHandler>(registry);
+    platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
 }
 
 } // namespace features
