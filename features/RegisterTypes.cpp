@@ -12,6 +12,8 @@
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
+#include "features/timemark/TimeMarkDataController.h"
+#include "features/timemark/TimeMarkService.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalData.h"
 #include "features/userdata/FeatureUserDataManager.h"
@@ -48,6 +50,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
+    RegisterFeatureRecord<TimeMarkData>(registry);
+    platform::di::RegisterInjectable<TimeMarkDataController>(registry);
+    platform::di::RegisterInjectable<TimeMarkService>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
 }
