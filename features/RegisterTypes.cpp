@@ -1,6 +1,8 @@
 #include "features/RegisterTypes.h"
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/conditions/ConditionHandler.h"
+#include "features/conditions/Conditions.h"
 #include "features/conditions/ICondition.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
@@ -53,6 +55,10 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<TimeMarkData>(registry);
     platform::di::RegisterInjectable<TimeMarkDataController>(registry);
     platform::di::RegisterInjectable<TimeMarkService>(registry);
+    platform::di::RegisterInjectable<ConditionHandler>(registry);
+    platform::di::RegisterInjectable<LevelCondition>(registry);
+    platform::di::RegisterInjectable<AdsCondition>(registry);
+    platform::di::RegisterInjectable<NoneCondition>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
 }
