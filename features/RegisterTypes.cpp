@@ -1,8 +1,11 @@
 #include "features/RegisterTypes.h"
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/button/FeatureButtonView.h"
 #include "features/conditions/ConditionHandler.h"
 #include "features/conditions/Conditions.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
@@ -61,6 +64,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<NoneCondition>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+    platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
 }
 
 } // namespace features
