@@ -1,5 +1,9 @@
 #include "features/RegisterTypes.h"
 
+#include "features/ads/FeatureBreakAdsPopup.h"
+#include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/components/FeatureToastController.h"
+#include "features/components/SceneComponents.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/conditions/ICondition.h"
 #include "features/conditions/IConditionRecord.h"
@@ -34,6 +38,11 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+    registry.Register<FeatureToastController>();
+    registry.Register<FeatureGameVersion>();
+    registry.Register<FeatureAutoRotate>();
+    RegisterBreakAdsTypes(registry);
+    platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
 }
 
 } // namespace features
