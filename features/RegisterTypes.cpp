@@ -5,16 +5,24 @@
 #include "features/components/FeatureToastController.h"
 #include "features/components/SceneComponents.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/button/FeatureButtonView.h"
+#include "features/conditions/ConditionHandler.h"
+#include "features/conditions/Conditions.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
 #include "features/controllers/FeatureInventoryDataControllerData.h"
+#include "features/controllers/FeatureLevelDataControllerData.h"
 #include "features/controllers/FeatureRewardDataControllerData.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
+#include "features/timemark/TimeMarkDataController.h"
+#include "features/timemark/TimeMarkService.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalData.h"
 #include "features/userdata/FeatureUserDataManager.h"
@@ -48,10 +56,21 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureGameSessionControllerData>(registry);
     platform::di::RegisterInjectable<FeatureIAPOwnerPackControllerData>(registry);
     platform::di::RegisterInjectable<FeatureInventoryDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
+    RegisterFeatureRecord<TimeMarkData>(registry);
+    platform::di::RegisterInjectable<TimeMarkDataController>(registry);
+    platform::di::RegisterInjectable<TimeMarkService>(registry);
+    platform::di::RegisterInjectable<ConditionHandler>(registry);
+    platform::di::RegisterInjectable<LevelCondition>(registry);
+    platform::di::RegisterInjectable<AdsCondition>(registry);
+    platform::di::RegisterInjectable<NoneCondition>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+    platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
     registry.Register<FeatureToastController>();
     registry.Register<FeatureGameVersion>();
     registry.Register<FeatureAutoRotate>();
