@@ -1,5 +1,6 @@
 #include "features/RegisterTypes.h"
 
+#include "features/ads/FeatureAdsServices.h"
 #include "features/ads/FeatureBreakAdsPopup.h"
 #include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
 #include "features/components/FeatureToastController.h"
@@ -76,6 +77,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureAutoRotate>();
     RegisterBreakAdsTypes(registry);
     platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServices>(registry);
 }
 
 } // namespace features

@@ -55,8 +55,11 @@ void FeatureBreakAdsViewHelper::Dispose() {
 }
 
 FeatureBreakAdsPopupPresenter::FeatureBreakAdsPopupPresenter(std::shared_ptr<FeatureBreakAdsViewHelper> helper,
-                                                             std::shared_ptr<platform::di::SignalBus> signalBus)
-    : BasePopupPresenter(std::move(signalBus)), featureBreakAdsViewHelper(std::move(helper)) {}
+                                                             std::shared_ptr<platform::di::SignalBus> signalBus,
+                                                             std::shared_ptr<ui::ScreenManager> screenManager,
+                                                             std::shared_ptr<ui::SceneDirector> sceneDirector)
+    : FeatureBasePopupPresenterTemplate(std::move(signalBus), std::move(screenManager), std::move(sceneDirector)),
+      featureBreakAdsViewHelper(std::move(helper)) {}
 
 FeatureBreakAdsPopupPresenter::~FeatureBreakAdsPopupPresenter() {
     // The helper may outlive this presenter (the container holds it too): it must not call back.
@@ -67,14 +70,14 @@ FeatureBreakAdsPopupPresenter::~FeatureBreakAdsPopupPresenter() {
 }
 
 void FeatureBreakAdsPopupPresenter::OnViewReady() {
-    BasePopupPresenter::OnViewReady();
+    FeatureBasePopupPresenterTemplate::OnViewReady();
     featureBreakAdsViewHelper->OnViewReady(View, *this);
 }
 
 platform::Task<> FeatureBreakAdsPopupPresenter::BindData() { return featureBreakAdsViewHelper->BindData(); }
 
 void FeatureBreakAdsPopupPresenter::Dispose() {
-    BasePopupPresenter::Dispose();
+    FeatureBasePopupPresenterTemplate::Dispose();
     featureBreakAdsViewHelper->Dispose();
 }
 

@@ -15,12 +15,12 @@
 #include "platform/di/Deps.h"
 #include "platform/di/Installer.h"
 #include "platform/di/SignalBus.h"
-#include "ui/presenters/BaseScreenPresenter.h"
-#include "ui/views/BaseView.h"
+#include "features/templates/FeaturePresenterTemplates.h"
+#include "features/templates/FeatureViewTemplates.h"
 
 namespace features {
 
-class FeatureBreakAdsPopupView : public platform::Cloneable<FeatureBreakAdsPopupView, ui::BaseView> {};
+class FeatureBreakAdsPopupView : public platform::Cloneable<FeatureBreakAdsPopupView, FeatureBasePopupViewTemplate> {};
 
 class FeatureBreakAdsPopupPresenter;
 
@@ -50,13 +50,16 @@ private:
     std::vector<platform::Subscription> subscriptions;
 };
 
-class FeatureBreakAdsPopupPresenter : public ui::BasePopupPresenter<FeatureBreakAdsPopupView> {
+class FeatureBreakAdsPopupPresenter : public FeatureBasePopupPresenterTemplate<FeatureBreakAdsPopupView> {
 public:
     static constexpr const char* ViewKey = "FeatureBreakAdsPopupView";
 
-    using Inject = platform::di::Deps<FeatureBreakAdsViewHelper, platform::di::SignalBus>;
+    // The notice uses none of the template's shortcuts, so it opens without them as well.
+    using Inject = platform::di::Deps<FeatureBreakAdsViewHelper, platform::di::SignalBus, platform::di::Optional<ui::ScreenManager>,
+                                      platform::di::Optional<ui::SceneDirector>>;
     FeatureBreakAdsPopupPresenter(std::shared_ptr<FeatureBreakAdsViewHelper> featureBreakAdsViewHelper,
-                                  std::shared_ptr<platform::di::SignalBus> signalBus);
+                                  std::shared_ptr<platform::di::SignalBus> signalBus, std::shared_ptr<ui::ScreenManager> screenManager,
+                                  std::shared_ptr<ui::SceneDirector> sceneDirector);
     ~FeatureBreakAdsPopupPresenter() override;
 
     platform::Task<> BindData() override;
