@@ -2,6 +2,7 @@
 
 #include "features/ads/FeatureAdsServices.h"
 #include "features/ads/FeatureBreakAdsPopup.h"
+#include "features/ads/FeatureNoAds.h"
 #include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
 #include "features/components/FeatureToastController.h"
 #include "features/components/SceneComponents.h"
@@ -78,6 +79,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterBreakAdsTypes(registry);
     platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
+    platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
 }
 
 } // namespace features
