@@ -3,6 +3,12 @@
 #include "features/analytics/FeatureAnalyticEvents.h"
 #include "features/analytics/FeatureAnalyticHandler.h"
 #include "features/analytics/TallmarkAnalyticEventFactory.h"
+#include "features/ads/FeatureAdsServices.h"
+#include "features/ads/FeatureBreakAdsPopup.h"
+#include "features/ads/FeatureNoAds.h"
+#include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/components/FeatureToastController.h"
+#include "features/components/SceneComponents.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ConditionHandler.h"
@@ -117,6 +123,14 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();
+    registry.Register<FeatureToastController>();
+    registry.Register<FeatureGameVersion>();
+    registry.Register<FeatureAutoRotate>();
+    RegisterBreakAdsTypes(registry);
+    platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
+    platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
 }
 
 } // namespace features
