@@ -3,6 +3,13 @@
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ICondition.h"
+#include "features/controllers/FeatureAdsControllerData.h"
+#include "features/controllers/FeatureGameSessionControllerData.h"
+#include "features/controllers/FeatureIAPOwnerPackControllerData.h"
+#include "features/controllers/FeatureInventoryDataControllerData.h"
+#include "features/controllers/FeatureLevelDataControllerData.h"
+#include "features/controllers/FeatureRewardDataControllerData.h"
+#include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
@@ -33,6 +40,15 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureRewardData>(registry);
     RegisterFeatureRecord<FeatureUserLevelData>(registry);
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
+    // Controllers are created in this order while the records are installed; one that takes
+    // another controller comes after it.
+    platform::di::RegisterInjectable<FeatureAdsControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureGameSessionControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureIAPOwnerPackControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureInventoryDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
