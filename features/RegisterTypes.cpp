@@ -3,6 +3,7 @@
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ICondition.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
@@ -52,6 +53,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    registry.Register<FeatureFlyingAnimationView>();
+    platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
 }
 
 } // namespace features
