@@ -3,6 +3,7 @@
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ICondition.h"
+#include "features/currency/FeatureCurrencyView.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
@@ -54,6 +55,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
     registry.Register<FeatureFlyingAnimationView>();
+    platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
     platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
 }
 
