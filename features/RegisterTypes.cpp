@@ -2,6 +2,8 @@
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/currency/FeatureCurrencyView.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
@@ -54,6 +56,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
     registry.Register<FeatureFlyingAnimationView>();
     platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
     platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
