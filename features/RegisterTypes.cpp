@@ -16,6 +16,8 @@
 #include "features/factories/FeatureBaseFactoryItem.h"
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
+#include "features/currency/FeatureCurrencyView.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
@@ -131,6 +133,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
     platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
+    registry.Register<FeatureFlyingAnimationView>();
+    platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
+    platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
 }
 
 } // namespace features
