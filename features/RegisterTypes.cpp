@@ -3,6 +3,11 @@
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ICondition.h"
+#include "features/controllers/FeatureAdsControllerData.h"
+#include "features/controllers/FeatureGameSessionControllerData.h"
+#include "features/controllers/FeatureIAPOwnerPackControllerData.h"
+#include "features/controllers/FeatureRewardDataControllerData.h"
+#include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
@@ -33,6 +38,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureRewardData>(registry);
     RegisterFeatureRecord<FeatureUserLevelData>(registry);
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
+    // Controllers are created in this order while the records are installed; one that takes
+    // another controller comes after it.
+    platform::di::RegisterInjectable<FeatureAdsControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureGameSessionControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureIAPOwnerPackControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
