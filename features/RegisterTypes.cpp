@@ -10,6 +10,10 @@
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
+#include "features/services/FeatureDeepLinkService.h"
+#include "features/services/FeatureScreenShowServices.h"
+#include "features/services/FeatureSoundServices.h"
+#include "features/services/FeatureVibrateServices.h"
 #include "features/states/FeatureStateMachine.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalData.h"
@@ -48,6 +52,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    registry.Register<IFeatureScreenShow>();
+    registry.Register<FeatureBaseScreenShow>();
+    platform::di::RegisterInjectable<FeatureScreenShowServices>(registry);
+    registry.Register<FeatureSoundServices>();
+    registry.Register<IFeatureVibrationService>();
+    platform::di::RegisterInjectable<FeatureVibrateServices>(registry);
+    platform::di::RegisterInjectable<FeatureDeepLinkService>(registry);
 }
 
 } // namespace features
