@@ -6,7 +6,11 @@
 #include "foundation/pool/ObjectPoolManager.h"
 #include "game/audio/AudioServiceGroovlin.h"
 #include "game/blueprints/RegisterBlueprints.h"
+#include "game/controller/GameController.h"
+#include "game/creative/GameCreative.h"
 #include "game/progress/GameProgressDataController.h"
+#include "game/screens/MainScreenPresenter.h"
+#include "game/templates/BaseViewTemplates.h"
 #include "features/userdata/RegisterFeatureRecord.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/IndependentSoundTrackManager.h"
@@ -16,6 +20,7 @@
 #include "game/soundtrack/SoundTrackManagerForceUpdateAtFixedBeatTime.h"
 #include "game/state/GameDataState.h"
 #include "platform/di/Injectable.h"
+#include "ui/screenflow/ScreenAttributes.h"
 
 namespace game {
 
@@ -34,6 +39,14 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<SoundTrackManagerPreplay>();
     registry.Register<IndependentSoundTrackManager>();
     registry.Register<SoundTrackManager>();
+    registry.Register<IReloadOnGameReset>();
+    registry.Register<IGameController>();
+    platform::di::RegisterInjectable<GameController>(registry);
+    platform::di::RegisterInjectable<GameCreative>(registry);
+    registry.Register<BaseScreenViewTemplate>();
+    registry.Register<BasePopupViewViewTemplate>();
+    registry.Register<MainScreenView>();
+    platform::di::RegisterInjectable<MainScreenPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainScreenView"));
 }
 
 } // namespace game
