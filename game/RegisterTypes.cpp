@@ -8,6 +8,7 @@
 #include "game/blueprints/RegisterBlueprints.h"
 #include "game/controller/GameController.h"
 #include "game/creative/GameCreative.h"
+#include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/screens/MainScreenPresenter.h"
 #include "game/templates/BaseViewTemplates.h"
@@ -47,6 +48,10 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<BasePopupViewViewTemplate>();
     registry.Register<MainScreenView>();
     platform::di::RegisterInjectable<MainScreenPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainScreenView"));
+    registry.Register<CheckInternetView>();
+    platform::di::RegisterInjectable<CheckInternetPresenter>(registry).Attr(
+        ui::PopupInfoAttribute("CheckInternetView", true, true, false));
+    platform::di::RegisterInjectable<CheckInternetService>(registry);
 }
 
 } // namespace game
