@@ -10,7 +10,9 @@
 #include "game/creative/GameCreative.h"
 #include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
+#include "game/rate/RatePopupPresenter.h"
 #include "game/screens/MainScreenPresenter.h"
+#include "game/settings/SettingPresenter.h"
 #include "game/templates/BaseViewTemplates.h"
 #include "features/userdata/RegisterFeatureRecord.h"
 #include "game/skin/SkeletonSkinService.h"
@@ -52,6 +54,10 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<CheckInternetPresenter>(registry).Attr(
         ui::PopupInfoAttribute("CheckInternetView", true, true, false));
     platform::di::RegisterInjectable<CheckInternetService>(registry);
+    registry.Register<RatePopupView>();
+    platform::di::RegisterInjectable<RatePopupPresenter>(registry).Attr(ui::PopupInfoAttribute("RatePopupView", true, true, false));
+    registry.Register<SettingView>();
+    platform::di::RegisterInjectable<SettingPresenter>(registry).Attr(ui::PopupInfoAttribute("SettingView", true, true, false));
 }
 
 } // namespace game

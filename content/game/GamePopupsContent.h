@@ -1,5 +1,6 @@
 // The game's popup templates, built in code and registered under the keys their presenters name:
-// "CheckInternetView" (the no-internet message).
+// "CheckInternetView" (the no-internet message), "RatePopupView" (five stars, later and rate) and
+// "SettingView" (music, sound, vibration and close).
 #pragma once
 
 #include "platform/assets/AssetCatalog.h"
