@@ -2,6 +2,8 @@
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
@@ -59,6 +61,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<IFeatureVibrationService>();
     platform::di::RegisterInjectable<FeatureVibrateServices>(registry);
     platform::di::RegisterInjectable<FeatureDeepLinkService>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
 }
 
 } // namespace features
