@@ -60,6 +60,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<RatePopupPresenter>(registry).Attr(ui::PopupInfoAttribute("RatePopupView", true, true, false));
     registry.Register<SettingView>();
     platform::di::RegisterInjectable<SettingPresenter>(registry).Attr(ui::PopupInfoAttribute("SettingView", true, true, false));
+    platform::di::RegisterInjectable<FeatureGameAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureGameTimeMarks>(registry);
     platform::di::RegisterInjectable<MelodyItemPresenter>(registry);
     platform::di::RegisterInjectable<GameUIPresenter>(registry).Attr(ui::PopupInfoAttribute("GameUIView", true, true, false));
     platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/ui/ViewBuilding.h"
+#include "content/ui/ViewParts.h"
 #include "features/button/FeatureButtonView.h"
 #include "game/stage/GameUIPresenter.h"
 #include "game/stage/MelodyItem.h"
@@ -67,9 +67,10 @@ Ref<pui::Image> AddImage(GameObject& parent, const std::string& name, bool catch
 
 Ref<features::FeatureButtonView> AddFeatureButton(GameObject& parent, const std::string& name, platform::Vector2 anchor,
                                                   platform::Vector2 position, const std::string& caption) {
-    auto button = AddButton(parent, name, anchor, {160, 160}, position, caption);
-    auto view = button->gameObject().AddComponent<features::FeatureButtonView>();
-    view->btnOnClick = button;
+    auto view = parts::FeatureButton(parent, name, {160, 160}, position, caption);
+    auto rt = platform::ui::EnsureRect(view->gameObject());
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->SetAnchoredPosition(position);
     return view;
 }
 
@@ -78,7 +79,7 @@ void BuildMelodyItem(GameObject& root) {
     auto view = root.AddComponent<game::MelodyItemView>();
     view->imageFrame = root.AddComponent<pui::Image>();
     auto& icon = GameObject::Create("Icon", &root.transform());
-    Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, 0});
+    parts::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, 0});
     view->icon = icon.AddComponent<pui::Image>();
     auto& dark = GameObject::Create("DarkFade", &root.transform());
     pui::EnsureRect(dark)->StretchToParent();
@@ -93,8 +94,8 @@ void BuildMelodyItem(GameObject& root) {
 
 void BuildStage(GameObject& root, bool secondLayout) {
     Ref<game::GameUIView> view;
-    if (secondLayout) view = ViewRoot<game::GameUIViewPosition2>(root, 0);
-    else view = ViewRoot<game::GameUIView>(root, 0);
+    if (secondLayout) view = parts::ViewRoot<game::GameUIViewPosition2>(root, 0);
+    else view = parts::ViewRoot<game::GameUIView>(root, 0);
     view->background = AddImage(root, "Background", false);
     view->foreground1 = AddImage(root, "Foreground1", false);
     view->foreground2 = AddImage(root, "Foreground2", false);
@@ -109,7 +110,7 @@ void BuildStage(GameObject& root, bool secondLayout) {
         float y = i < 4 ? 420.0f : 60.0f;
         // The figure shares the slot's object and grows to twice its size when dressed, so the slot
         // is laid out at half size and twice the scale from the start.
-        Place(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {110, 160}, {x, y});
+        parts::Place(slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {110, 160}, {x, y});
         slot.transform().SetLocalScale({2, 2, 2});
         slot.SetTag(game::AgentTag);
         slot.AddComponent<pui::Image>()->SetColor({1, 1, 1, 0});
@@ -122,7 +123,7 @@ void BuildStage(GameObject& root, bool secondLayout) {
 
     for (int i = 0; i < 2; ++i) {
         auto& speaker = GameObject::Create(i == 0 ? "SpeakerLeft" : "SpeakerRight", &root.transform());
-        Place(speaker, {static_cast<float>(i), 0.5f}, {static_cast<float>(i), 0.5f}, {200, 300}, {i == 0 ? 120.0f : -120.0f, 750});
+        parts::Place(speaker, {static_cast<float>(i), 0.5f}, {static_cast<float>(i), 0.5f}, {200, 300}, {i == 0 ? 120.0f : -120.0f, 750});
         auto figure = speaker.AddComponent<platform::anim::SkeletonGraphicComponent>();
         figure->SkeletonDataKey = "Skeletons/Speaker";
         figure->StartingAnimation = "idle";
@@ -130,14 +131,14 @@ void BuildStage(GameObject& root, bool secondLayout) {
     }
 
     auto& circle = GameObject::Create("LoopCircle", &root.transform());
-    Place(circle, {0.5f, 1}, {0.5f, 1}, {160, 160}, {0, -120});
+    parts::Place(circle, {0.5f, 1}, {0.5f, 1}, {160, 160}, {0, -120});
     view->loopCircle = circle.AddComponent<pui::Image>();
     view->loopCircle->type = pui::Image::Type::Filled;
     view->loopCircle->fillAmount = 0;
     view->loopCircle->raycastTarget = false;
 
     auto& tray = GameObject::Create("Tray", &root.transform());
-    Place(tray, {0, 0}, {1, 0}, {0, 440}, {0, 220});
+    parts::Place(tray, {0, 0}, {1, 0}, {0, 440}, {0, 220});
     tray.AddComponent<pui::Image>();
     tray.AddComponent<pui::RectMask2D>();
     auto& content = GameObject::Create("Content", &tray.transform());
@@ -156,13 +157,13 @@ void BuildStage(GameObject& root, bool secondLayout) {
     view->outroAnimation = outro.AddComponent<platform::timeline::PlayableDirector>();
     view->outroAnimation->extrapolationMode = platform::timeline::DirectorWrapMode::None;
     view->outroAnimation->playOnAwake = false;
-    view->outroAnimation->SetPlayableAsset(WaitTimeline(StageOutroSeconds));
+    view->outroAnimation->SetPlayableAsset(parts::WaitTimeline(StageOutroSeconds));
 }
 
 void BuildWarningPopup(GameObject& root) {
-    auto view = ViewRoot<game::WarningAdsPopupView>(root, 0.2);
+    auto view = parts::ViewRoot<game::WarningAdsPopupView>(root, 0.2);
     auto& panel = GameObject::Create("Panel", &root.transform());
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 300}, {0, 0});
+    parts::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 300}, {0, 0});
     panel.AddComponent<pui::Image>();
     auto& text = GameObject::Create("TimerText", &panel.transform());
     pui::EnsureRect(text)->StretchToParent();

@@ -12,6 +12,7 @@
 
 #include "blueprint/RegisterTypes.h"
 #include "content/game/StageContent.h"
+#include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureTemplatesFixture.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
@@ -131,6 +132,21 @@ protected:
                 .AsCached();
             c.Bind<features::FeatureDataState>().AsCached();
             c.Bind<game::CharacterBlueprint>().FromInstance(characters);
+            // What the feature records' controllers ask for besides.
+            c.Bind<features::FeatureCurrencyBlueprint>().FromInstance(
+                featuretest::ReadTable<features::FeatureCurrencyBlueprint>(featuretest::PackagedTable("FeatureTemplateCurrency")));
+            c.Bind<features::FeatureItemBlueprint>().FromInstance(
+                featuretest::ReadTable<features::FeatureItemBlueprint>(featuretest::PackagedTable("FeatureTemplateItem")));
+            c.Bind<features::FeatureLevelBlueprint>().FromInstance(
+                featuretest::ReadTable<features::FeatureLevelBlueprint>(featuretest::PackagedTable("FeatureTemplateLevel")));
+            c.Bind<features::FeatureShopBlueprint>().FromInstance(
+                featuretest::ReadTable<features::FeatureShopBlueprint>(featuretest::PackagedTable("FeatureTemplateShop")));
+            c.DeclareSignal<blueprint::LoadBlueprintDataSucceedSignal>();
+            c.DeclareSignal<features::FeatureOnUpdateCurrencySignal>();
+            c.DeclareSignal<features::FeatureOnNotEnoughCurrencySignal>();
+            c.DeclareSignal<features::FeatureLevelStartedSignal>();
+            c.DeclareSignal<features::FeatureLevelEndedSignal>();
+            c.DeclareSignal<features::FeatureLevelSkippedSignal>();
             c.DeclareSignal<foundation::UserDataLoadedSignal>();
             c.Install<features::FeatureLocalDataInstaller>();
         });

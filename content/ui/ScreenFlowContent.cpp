@@ -1,7 +1,5 @@
 #include "content/ui/ScreenFlowContent.h"
 
-#include "content/ui/ViewBuilding.h"
-
 #include "foundation/assets/GameAssets.h"
 #include "foundation/binding/BindingUtils.h"
 #include "foundation/log/LogService.h"
@@ -89,6 +87,51 @@ void ShowcasePopup::Dispose() {
 // ---- templates
 
 namespace {
+
+std::shared_ptr<platform::timeline::TimelineAsset> WaitTimeline(double seconds) {
+    auto asset = std::make_shared<platform::timeline::TimelineAsset>();
+    asset->CreateTrack<foundation::MarkerTrack>("Transition").CreateClip<foundation::MarkerClip>(0, seconds);
+    return asset;
+}
+
+Ref<pui::RectTransform> Place(GameObject& go, platform::Vector2 anchorMin, platform::Vector2 anchorMax, platform::Vector2 size,
+                              platform::Vector2 position) {
+    auto rt = pui::EnsureRect(go);
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+// The view's own parts: its fade group, a full-size image, and a transition with intro and outro.
+template <class TView>
+Ref<TView> ViewRoot(GameObject& root, double seconds) {
+    pui::EnsureRect(root)->StretchToParent();
+    root.AddComponent<pui::Image>();
+    auto view = root.AddComponent<TView>();
+    auto transition = root.AddComponent<ui::UIScreenTransition>();
+    for (int i = 0; i < 2; ++i) {
+        auto& player = GameObject::Create(i == 0 ? "Intro" : "Outro", &root.transform());
+        auto director = player.AddComponent<platform::timeline::PlayableDirector>();
+        director->extrapolationMode = platform::timeline::DirectorWrapMode::None;
+        if (seconds > 0) director->SetPlayableAsset(WaitTimeline(seconds));
+        (i == 0 ? transition->introAnimation : transition->outroAnimation) = director;
+    }
+    return view;
+}
+
+Ref<pui::Button> AddButton(GameObject& parent, const std::string& name, platform::Vector2 anchor, platform::Vector2 size,
+                           platform::Vector2 position, const std::string& caption) {
+    auto& go = GameObject::Create(name, &parent.transform());
+    Place(go, anchor, anchor, size, position);
+    go.AddComponent<pui::Image>();
+    auto button = go.AddComponent<pui::Button>();
+    auto& label = GameObject::Create("Label", &go.transform());
+    pui::EnsureRect(label)->StretchToParent();
+    label.AddComponent<pui::Text>()->SetText(caption);
+    return button;
+}
 
 void BuildRow(GameObject& root) {
     pui::EnsureRect(root);

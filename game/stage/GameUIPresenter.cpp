@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/progress/GameProgressDataController.h"
+#include "game/settings/SettingPresenter.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
@@ -271,9 +272,7 @@ platform::Task<> GameUIPresenter::BackRoutine() {
     ReloadCurrentScene().Forget();
 }
 
-void GameUIPresenter::SettingButtonClick() {
-    if (OpenSettings) OpenSettings();
-}
+void GameUIPresenter::SettingButtonClick() { OpenScreen<SettingPresenter>().Forget(); }
 
 void GameUIPresenter::ReplayButtonClick() {
     std::weak_ptr<GameUIPresenter> weak = Self();

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "features/button/FeatureButtonView.h"
-#include "features/templates/FeaturePresenterTemplates.h"
-#include "features/templates/FeatureViewTemplates.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/skin/SkeletonSkinService.h"
@@ -19,6 +17,8 @@
 #include "game/stage/GameStageServices.h"
 #include "game/stage/MelodyItem.h"
 #include "game/state/GameDataState.h"
+#include "game/templates/BasePresenterTemplates.h"
+#include "game/templates/BaseViewTemplates.h"
 #include "platform/anim/skeleton/SkeletonGraphicComponent.h"
 #include "platform/anim/timeline/PlayableDirector.h"
 #include "platform/di/DiContainer.h"
@@ -36,7 +36,7 @@ struct GameUIModel {
     std::string SpeakerSkin;
 };
 
-class GameUIView : public platform::Cloneable<GameUIView, features::FeatureBaseScreenViewTemplate> {
+class GameUIView : public platform::Cloneable<GameUIView, BaseScreenViewTemplate> {
 public:
     platform::Ref<KeyboardAdapter> adapter;
     platform::Ref<platform::ui::Image> background;
@@ -54,8 +54,8 @@ public:
 // The same screen over a second layout; asset key "GameUIViewPosition2".
 class GameUIViewPosition2 : public platform::Cloneable<GameUIViewPosition2, GameUIView> {};
 
-class GameUIPresenter : public features::FeatureBaseScreenPresenterTemplate<GameUIView, GameUIModel> {
-    using Base = features::FeatureBaseScreenPresenterTemplate<GameUIView, GameUIModel>;
+class GameUIPresenter : public BaseScreenPresenterTemplate<GameUIView, GameUIModel> {
+    using Base = BaseScreenPresenterTemplate<GameUIView, GameUIModel>;
 
 public:
     using Inject = platform::di::Deps<platform::di::SignalBus, ui::GameQueueActionContext, IGameAdsServices, services::IRemoteConfig,
@@ -96,9 +96,6 @@ public:
     static constexpr const char* AutoInterPlacement = "auto_show_inter_ingame";
     static constexpr float AutoInterDefaultSeconds = 25.0f;
     static constexpr float WarningSeconds = 5.0f;
-
-    // What the settings button opens; set by the scene's wiring until the popup is part of the game.
-    std::function<void()> OpenSettings;
 
 protected:
     platform::Task<> PlayTimelineOut();

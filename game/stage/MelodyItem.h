@@ -8,10 +8,10 @@
 #include <string>
 
 #include "features/button/FeatureButtonModel.h"
-#include "features/templates/FeaturePresenterTemplates.h"
-#include "features/templates/FeatureViewTemplates.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/stage/GameStageServices.h"
+#include "game/templates/BasePresenterTemplates.h"
+#include "game/templates/BaseViewTemplates.h"
 #include "platform/anim/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -37,7 +37,7 @@ struct MelodyItemModel {
     std::string CharacterId;
 };
 
-class MelodyItemView : public platform::Cloneable<MelodyItemView, features::FeatureBaseItemViewTemplate>,
+class MelodyItemView : public platform::Cloneable<MelodyItemView, BaseItemViewTemplate>,
                        public platform::ui::IPointerDownHandler,
                        public platform::ui::IBeginDragHandler,
                        public platform::ui::IDragHandler,
@@ -64,9 +64,9 @@ public:
     static constexpr int LiftedSortingOrder = 100;
 };
 
-class MelodyItemPresenter : public features::FeatureBaseItemPresenterTemplate<MelodyItemView, MelodyItemModelPtr>,
+class MelodyItemPresenter : public BaseItemPresenterTemplate<MelodyItemView, MelodyItemModelPtr>,
                             public std::enable_shared_from_this<MelodyItemPresenter> {
-    using Base = features::FeatureBaseItemPresenterTemplate<MelodyItemView, MelodyItemModelPtr>;
+    using Base = BaseItemPresenterTemplate<MelodyItemView, MelodyItemModelPtr>;
 
 public:
     using Inject = platform::di::Deps<platform::di::SignalBus, foundation::IGameAssets, ui::LoadImageHelper,

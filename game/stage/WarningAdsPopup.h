@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "features/templates/FeaturePresenterTemplates.h"
+#include "game/templates/BasePresenterTemplates.h"
+#include "game/templates/BaseViewTemplates.h"
 #include "platform/anim/tween/Tween.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/ui/Text.h"
@@ -15,7 +16,7 @@ struct WarningAdsPopupModel {
     float MaxTimeCountDown = 0;
 };
 
-class WarningAdsPopupView : public platform::Cloneable<WarningAdsPopupView, features::FeatureBasePopupViewTemplate> {
+class WarningAdsPopupView : public platform::Cloneable<WarningAdsPopupView, BasePopupViewViewTemplate> {
 public:
     platform::Ref<platform::ui::Text> TimerText;
 };
@@ -23,8 +24,8 @@ public:
 // Seconds as "mm:ss", rounded to whole seconds with halves going to the even one.
 std::string FormatSecondsToTimeString(float seconds);
 
-class WarningAdsPopupPresenter : public features::FeatureBasePopupScreenPresenterTemplate<WarningAdsPopupView, WarningAdsPopupModel> {
-    using Base = features::FeatureBasePopupScreenPresenterTemplate<WarningAdsPopupView, WarningAdsPopupModel>;
+class WarningAdsPopupPresenter : public BasePopupPresenterTemplate<WarningAdsPopupView, WarningAdsPopupModel> {
+    using Base = BasePopupPresenterTemplate<WarningAdsPopupView, WarningAdsPopupModel>;
 
 public:
     using Inject = platform::di::Deps<platform::di::SignalBus, ui::ScreenManager, ui::SceneDirector, foundation::ILogService>;
