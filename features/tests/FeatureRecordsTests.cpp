@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
@@ -100,8 +101,15 @@ TEST_F(FeatureRecordsTest, AFirstStartGivesEveryRecordItsDefaultsAndRunsTheFirst
     EXPECT_EQ(loadedSignals, 1);
     EXPECT_EQ(Pet()->Hunger(), 3);
     EXPECT_TRUE(Pet()->Toys().empty());
-    // The record reaches its controller only.
-    EXPECT_EQ(container->TryResolve<PetData>(), nullptr);
+    // Every feature record reaches its controller only.
+    EXPECT_FALSE(console.ContainsSubstring("has no controller"));
+    for (std::type_index record : {std::type_index(typeid(PetData)), std::type_index(typeid(FeatureAdsData)),
+                                   std::type_index(typeid(FeatureGameSessionData)),
+                                   std::type_index(typeid(FeatureIAPOwnerPackData)),
+                                   std::type_index(typeid(FeatureInventoryData)), std::type_index(typeid(FeatureRewardData)),
+                                   std::type_index(typeid(FeatureUserLevelData)),
+                                   std::type_index(typeid(FeatureUserSettingData))})
+        EXPECT_EQ(container->TryResolve(record), nullptr) << record.name();
 
     auto level = Record<FeatureUserLevelData>();
     EXPECT_EQ(level->CurrentLevel, 1);

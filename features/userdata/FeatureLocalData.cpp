@@ -5,10 +5,7 @@
 namespace features {
 
 // Each record's ControllerType() is defined beside its controller (features/controllers), which
-// this module does not include. Until a controller is part of the build its record is bound for
-// every holder (the installer logs that it has no controller).
-const platform::TypeInfo* FeatureInventoryData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureUserLevelData::ControllerType() const { return nullptr; }
+// this module does not include.
 
 void FeatureUserLevelData::SetLevelStatusByLevel(int32_t level, FeatureLevelItemData::Status status) {
     auto it = LevelToLevelData.find(level);
