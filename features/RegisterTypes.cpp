@@ -5,6 +5,8 @@
 #include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
+#include "features/conditions/ConditionHandler.h"
+#include "features/conditions/Conditions.h"
 #include "features/factories/FeatureBaseFactoryItem.h"
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
@@ -24,6 +26,8 @@
 #include "features/services/FeatureSoundServices.h"
 #include "features/services/FeatureVibrateServices.h"
 #include "features/states/FeatureStateMachine.h"
+#include "features/timemark/TimeMarkDataController.h"
+#include "features/timemark/TimeMarkService.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalData.h"
 #include "features/userdata/FeatureUserDataManager.h"
@@ -60,6 +64,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
     platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
+    RegisterFeatureRecord<TimeMarkData>(registry);
+    platform::di::RegisterInjectable<TimeMarkDataController>(registry);
+    platform::di::RegisterInjectable<TimeMarkService>(registry);
+    platform::di::RegisterInjectable<ConditionHandler>(registry);
+    platform::di::RegisterInjectable<LevelCondition>(registry);
+    platform::di::RegisterInjectable<AdsCondition>(registry);
+    platform::di::RegisterInjectable<NoneCondition>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
 

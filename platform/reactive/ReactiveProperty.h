@@ -31,6 +31,13 @@ public:
         state_->observers->Send(sent);
     }
 
+    // Sets the value and tells every subscriber, also when it is equal to the current one.
+    void SetValueAndForceNotify(T value) {
+        state_->value = std::move(value);
+        T sent = state_->value;
+        state_->observers->Send(sent);
+    }
+
     [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> onNext) const override {
         auto subscription = state_->observers->Add(onNext);
         T current = state_->value;
