@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -126,6 +127,9 @@ Vector2 ScriptRunner::Reachable(const Script& script, const ScriptLine& line, co
     if (!rect) throw fail(fmt::format("the {} {} is not on a canvas: a touch cannot reach it", role, PathOf(object)));
     auto corners = rect->GetWorldCorners();
     Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    if (middle.x < 0 || middle.y < 0 || middle.x > static_cast<float>(platform::Screen::width()) ||
+        middle.y > static_cast<float>(platform::Screen::height()))
+        throw fail(fmt::format("the middle of the {} {} is off the screen, at ({:g}, {:g})", role, PathOf(object), middle.x, middle.y));
     if (!platform::ui::EventSystem::current()) throw fail("the UI input dispatcher is off: a touch would reach nothing now");
     auto hits = platform::ui::EventSystem::RaycastAll(middle);
     if (hits.empty()) throw fail(fmt::format("nothing at the middle of the {} {} takes a touch", role, PathOf(object)));

@@ -270,7 +270,10 @@ TEST_F(PlayerCommandLine, PlayRefusesMissingAndMalformedInputsBeforeTheGameStart
 }
 
 TEST_F(PlayerCommandLine, PlayRunsTheDefaultScriptIntoTheOutputFolder) {
-    Outcome run = Player({"play", "--out", "run"});
+    // Profiles given by paths relative to where the player was called from.
+    fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/AdNetworkProfile.json", dir_ / "ads.json");
+    fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/RemoteValues.json", dir_ / "values.json");
+    Outcome run = Player({"play", "--out", "run", "--ads", "ads.json", "--remote-config", "values.json", "--seed", "7"});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectCleanEnd(run);
     EXPECT_EQ(run.err, "");

@@ -160,6 +160,7 @@ TEST_F(ScriptRunnerTest, ALineThatCannotBeCarriedOutIsAnErrorNamingTheLineAndWha
         {ready + "tap Hidden", 2, "the object to tap \"Hidden\" is there but not active"},
         {"wait 0.2\ntap OpenPopup", 2, "the UI input dispatcher is off"},
         {ready + "tap ClosedLayer", 2, "the object to tap RootUICanvas/ClosedLayer is covered by RootUICanvas/ScreenLayer/"},
+        {ready + "tap List/Content", 2, "the middle of the object to tap RootUICanvas/ScreenLayer/ShowcaseListScreen(Clone)/List/Content is off the screen"},
         {ready + "tap EventSystem", 2, "the object to tap EventSystem is not on a canvas"},
         {ready + "drag List/Content/ShowcaseRowView(Clone)[1]/Body onto OpenPopup", 2,
          "the drop onto RootUICanvas/ScreenLayer/ShowcaseListScreen(Clone)/OpenPopup misses every drop target"},
