@@ -6,6 +6,9 @@
 #include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
 #include "features/components/FeatureToastController.h"
 #include "features/components/SceneComponents.h"
+#include "features/analytics/FeatureAnalyticEvents.h"
+#include "features/analytics/FeatureAnalyticHandler.h"
+#include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ConditionHandler.h"
@@ -21,6 +24,8 @@
 #include "features/controllers/FeatureRewardDataControllerData.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
+#include "features/debug/FeatureDummyLog.h"
+#include "features/debug/FeatureListDebugDevicesFromRemoteConfig.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
 #include "features/timemark/TimeMarkDataController.h"
@@ -70,6 +75,51 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<NoneCondition>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+
+    platform::di::RegisterInjectable<FeatureListDebugDevicesFromRemoteConfig>(registry);
+    registry.Register<FeatureDummyLog>();
+
+    registry.Register<InterstitialAdEligibleEvent>();
+    registry.Register<InterstitialAdDisplayedEvent>();
+    registry.Register<InterstitialAdClosedEvent>();
+    registry.Register<InterstitialAdDisplayedFailedEvent>();
+    registry.Register<InterstitialAdClickedEvent>();
+    registry.Register<InterstitialAdDownloadedEvent>();
+    registry.Register<InterstitialAdLoadFailedEvent>();
+    registry.Register<InterstitialAdCalledEvent>();
+    registry.Register<RewardedAdEligibleEvent>();
+    registry.Register<RewardedAdOfferEvent>();
+    registry.Register<RewardedAdLoadedEvent>();
+    registry.Register<RewardedAdLoadFailedEvent>();
+    registry.Register<RewardedAdCalledEvent>();
+    registry.Register<RewardedAdDisplayedEvent>();
+    registry.Register<RewardedAdCompleted>();
+    registry.Register<RewardedSkippedEvent>();
+    registry.Register<RewardedAdLoadClicked>();
+    registry.Register<RewardAdFailed>();
+    registry.Register<AppOpenCalledEvent>();
+    registry.Register<AppOpenEligibleEvent>();
+    registry.Register<AppOpenLoadFailedEvent>();
+    registry.Register<AppOpenLoadedEvent>();
+    registry.Register<AppOpenClosedEvent>();
+    registry.Register<AppOpenFailedEvent>();
+    registry.Register<AppOpenOpenedEvent>();
+    registry.Register<AppOpenClickedEvent>();
+    registry.Register<LevelStartEvent>();
+    registry.Register<LevelWinEvent>();
+    registry.Register<LevelLoseEvent>();
+    registry.Register<FirstWinEvent>();
+    registry.Register<LevelSkippedEvent>();
+    registry.Register<EarnVirtualCurrencyEvent>();
+    registry.Register<SpendVirtualCurrencyEvent>();
+    registry.Register<TutorialCompletionEvent>();
+    registry.Register<BuildingUnlockEvent>();
+    registry.Register<Quillmer::FeatureBuildingUnlock>();
+    registry.Register<Quillmer::GameTutorialCompletion>();
+    registry.Register<IFeatureBaseAnalyticEventFactory>();
+    registry.Register<FeatureBaseAnalyticEventFactory>();
+    platform::di::RegisterInjectable<Tallmark::TallmarkAnalyticEventFactory>(registry);
+    platform::di::RegisterInjectable<FeatureAnalyticHandler>(registry);
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();
