@@ -1,5 +1,11 @@
 #include "features/RegisterTypes.h"
 
+#include "features/ads/FeatureAdsServices.h"
+#include "features/ads/FeatureBreakAdsPopup.h"
+#include "features/ads/FeatureNoAds.h"
+#include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/components/FeatureToastController.h"
+#include "features/components/SceneComponents.h"
 #include "features/analytics/FeatureAnalyticEvents.h"
 #include "features/analytics/FeatureAnalyticHandler.h"
 #include "features/analytics/TallmarkAnalyticEventFactory.h"
@@ -133,6 +139,14 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureFlyingAnimationView>();
     platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
     platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
+    registry.Register<FeatureToastController>();
+    registry.Register<FeatureGameVersion>();
+    registry.Register<FeatureAutoRotate>();
+    RegisterBreakAdsTypes(registry);
+    platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
+    platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
 }
 
 } // namespace features
