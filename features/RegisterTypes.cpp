@@ -1,6 +1,9 @@
 #include "features/RegisterTypes.h"
 
 #include "features/blueprints/RegisterFeatureBlueprints.h"
+#include "features/button/FeatureButtonView.h"
+#include "features/factories/FeatureBaseFactoryItem.h"
+#include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
 #include "features/conditions/IConditionRecord.h"
 #include "features/reward/RewardRecord.h"
@@ -34,6 +37,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+    platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
+    registry.Register<IFeatureBaseItemFactory>();
 }
 
 } // namespace features

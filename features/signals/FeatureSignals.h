@@ -1,9 +1,11 @@
-// The feature template's notifications: deep links, level progress, currency changes, banner
-// state, removal of ads, tutorial completion and requests to preload assets. A new object is made
-// for every raise and nobody keeps it.
+// The feature template's notifications: button clicks, deep links, level progress, currency
+// changes, banner state, removal of ads, tutorial completion and requests to preload assets. A new
+// object is made for every raise and nobody keeps it.
 #pragma once
 
 #include <boost/describe.hpp>
+
+#include <memory>
 
 #include <cstdint>
 #include <map>
@@ -12,7 +14,28 @@
 #include <utility>
 #include <vector>
 
+#include "ui/presenters/ScreenContracts.h"
+
 namespace features {
+
+// Raised around a feature button's click action: before it runs, and after. The button is named by
+// its object; the screen fields are empty when the button has no model bound.
+struct FeaturePreProcessButtonClickSignal {
+    std::string ButtonName;
+    std::string ScreenViewName;
+    std::shared_ptr<ui::IScreenPresenter> ScreenPresenter;
+};
+BOOST_DESCRIBE_STRUCT(FeaturePreProcessButtonClickSignal, (), (ButtonName, ScreenViewName, ScreenPresenter))
+
+struct FeaturePostProcessButtonClickSignal {
+    std::string ButtonName;
+    std::string ScreenViewName;
+    std::shared_ptr<ui::IScreenPresenter> ScreenPresenter;
+};
+BOOST_DESCRIBE_STRUCT(FeaturePostProcessButtonClickSignal, (), (ButtonName, ScreenViewName, ScreenPresenter))
+
+// A list of asset keys; none and empty both mean nothing to load.
+using AssetKeyList = std::optional<std::vector<std::string>>;
 
 struct FeatureDeepLinkActiveSignal {
     std::string Url;
@@ -43,15 +66,16 @@ struct FeatureLevelSkippedSignal {
 };
 BOOST_DESCRIBE_STRUCT(FeatureLevelSkippedSignal, (), (Level, Time))
 
-// Asset keys to load for a scene before it is entered; everything starts empty.
+// Asset keys to load for a scene before it is entered; everything starts empty. A sender may pass
+// a list as none, which is kept as none.
 struct FeatureManuallyPreloadSignal {
     std::string TargetScene;
-    std::vector<std::string> ListGameObject;
-    std::vector<std::string> ListTextures;
-    std::vector<std::string> ListSprite;
-    std::vector<std::string> ListDataAssets;
-    std::vector<std::string> ListTextAssets;
-    std::vector<std::string> ListAudioClips;
+    AssetKeyList ListGameObject = std::vector<std::string>{};
+    AssetKeyList ListTextures = std::vector<std::string>{};
+    AssetKeyList ListSprite = std::vector<std::string>{};
+    AssetKeyList ListDataAssets = std::vector<std::string>{};
+    AssetKeyList ListTextAssets = std::vector<std::string>{};
+    AssetKeyList ListAudioClips = std::vector<std::string>{};
 };
 BOOST_DESCRIBE_STRUCT(FeatureManuallyPreloadSignal, (),
                       (TargetScene, ListGameObject, ListTextures, ListSprite, ListDataAssets, ListTextAssets,
