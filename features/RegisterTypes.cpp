@@ -1,11 +1,23 @@
 #include "features/RegisterTypes.h"
 
+#include "features/analytics/FeatureAnalyticEvents.h"
+#include "features/analytics/FeatureAnalyticHandler.h"
+#include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/factories/FeatureBaseFactoryItem.h"
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
+#include "features/controllers/FeatureAdsControllerData.h"
+#include "features/controllers/FeatureGameSessionControllerData.h"
+#include "features/controllers/FeatureIAPOwnerPackControllerData.h"
+#include "features/controllers/FeatureInventoryDataControllerData.h"
+#include "features/controllers/FeatureLevelDataControllerData.h"
+#include "features/controllers/FeatureRewardDataControllerData.h"
+#include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/conditions/IConditionRecord.h"
+#include "features/debug/FeatureDummyLog.h"
+#include "features/debug/FeatureListDebugDevicesFromRemoteConfig.h"
 #include "features/reward/RewardRecord.h"
 #include "features/states/FeatureStateMachine.h"
 #include "features/userdata/FeatureDataState.h"
@@ -35,8 +47,62 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     RegisterFeatureRecord<FeatureRewardData>(registry);
     RegisterFeatureRecord<FeatureUserLevelData>(registry);
     RegisterFeatureRecord<FeatureUserSettingData>(registry);
+    // Controllers are created in this order while the records are installed; one that takes
+    // another controller comes after it.
+    platform::di::RegisterInjectable<FeatureAdsControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureGameSessionControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureIAPOwnerPackControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureInventoryDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureLevelDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureRewardDataControllerData>(registry);
+    platform::di::RegisterInjectable<FeatureUserSettingDataControllerData>(registry);
     registry.Register<FeatureDataState>();
     registry.Register<FeatureUserDataManager>();
+
+    platform::di::RegisterInjectable<FeatureListDebugDevicesFromRemoteConfig>(registry);
+    registry.Register<FeatureDummyLog>();
+
+    registry.Register<InterstitialAdEligibleEvent>();
+    registry.Register<InterstitialAdDisplayedEvent>();
+    registry.Register<InterstitialAdClosedEvent>();
+    registry.Register<InterstitialAdDisplayedFailedEvent>();
+    registry.Register<InterstitialAdClickedEvent>();
+    registry.Register<InterstitialAdDownloadedEvent>();
+    registry.Register<InterstitialAdLoadFailedEvent>();
+    registry.Register<InterstitialAdCalledEvent>();
+    registry.Register<RewardedAdEligibleEvent>();
+    registry.Register<RewardedAdOfferEvent>();
+    registry.Register<RewardedAdLoadedEvent>();
+    registry.Register<RewardedAdLoadFailedEvent>();
+    registry.Register<RewardedAdCalledEvent>();
+    registry.Register<RewardedAdDisplayedEvent>();
+    registry.Register<RewardedAdCompleted>();
+    registry.Register<RewardedSkippedEvent>();
+    registry.Register<RewardedAdLoadClicked>();
+    registry.Register<RewardAdFailed>();
+    registry.Register<AppOpenCalledEvent>();
+    registry.Register<AppOpenEligibleEvent>();
+    registry.Register<AppOpenLoadFailedEvent>();
+    registry.Register<AppOpenLoadedEvent>();
+    registry.Register<AppOpenClosedEvent>();
+    registry.Register<AppOpenFailedEvent>();
+    registry.Register<AppOpenOpenedEvent>();
+    registry.Register<AppOpenClickedEvent>();
+    registry.Register<LevelStartEvent>();
+    registry.Register<LevelWinEvent>();
+    registry.Register<LevelLoseEvent>();
+    registry.Register<FirstWinEvent>();
+    registry.Register<LevelSkippedEvent>();
+    registry.Register<EarnVirtualCurrencyEvent>();
+    registry.Register<SpendVirtualCurrencyEvent>();
+    registry.Register<TutorialCompletionEvent>();
+    registry.Register<BuildingUnlockEvent>();
+    registry.Register<Quillmer::FeatureBuildingUnlock>();
+    registry.Register<Quillmer::GameTutorialCompletion>();
+    registry.Register<IFeatureBaseAnalyticEventFactory>();
+    registry.Register<FeatureBaseAnalyticEventFactory>();
+    platform::di::RegisterInjectable<Tallmark::TallmarkAnalyticEventFactory>(registry);
+    platform::di::RegisterInjectable<FeatureAnalyticHandler>(registry);
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();

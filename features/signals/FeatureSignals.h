@@ -5,10 +5,9 @@
 
 #include <boost/describe.hpp>
 
-#include <memory>
-
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

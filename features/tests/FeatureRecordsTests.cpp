@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
@@ -9,6 +10,7 @@
 #include "features/userdata/FeatureLocalData.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
+#include "features/tests/FeatureProjectFixture.h"
 #include "features/userdata/RegisterFeatureRecord.h"
 #include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
@@ -72,51 +74,23 @@ using frt::PetController;
 using frt::PetData;
 using platform::PlayerPrefs;
 
-class FeatureRecordsTest : public ::testing::Test {
+class FeatureRecordsTest : public featuretest::FeatureProjectTest {
 protected:
     void SetUp() override {
+        FeatureProjectTest::SetUp();
         frt::Register();
         frt::PetController::inits = 0;
-        platform::FrameLoop::Main().Reset();
-        PlayerPrefs::OpenInMemory();
-    }
-    void TearDown() override {
-        if (container) container->Dispose();
-        platform::FrameLoop::Main().Reset();
-        PlayerPrefs::Close();
     }
 
     // One start of the game: the project container with the records installed, then the load.
     void Start(bool load = true) {
-        if (container) container->Dispose();
         loadedSignals = 0;
-        container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->DeclareSignal<foundation::UserDataLoadedSignal>();
-        container->Install<FeatureLocalDataInstaller>();
-        container->Start();
+        FeatureProjectTest::Start(false);
         loadedToken = container->Signals().Subscribe<foundation::UserDataLoadedSignal>([this] { ++loadedSignals; });
-        if (!load) return;
-        auto task = container->Resolve<FeatureUserDataManager>()->LoadUserData();
-        ASSERT_TRUE(platform::FrameLoop::Main().RunUntil([&] { return task.IsCompleted(); }, 60));
-        task.Result();
+        if (load) LoadPlayerData();
     }
     std::shared_ptr<PetController> Pet() { return container->Resolve<PetController>(); }
-    template <class T>
-    std::shared_ptr<T> Record() { return container->Resolve<T>(); }
-    void SaveAll() {
-        auto task = container->Resolve<foundation::IHandleUserDataServices>()->SaveAll();
-        ASSERT_TRUE(task.IsCompleted());
-        task.Result();
-    }
 
-    platform::ConsoleCapture console;
-    std::shared_ptr<platform::di::DiContainer> container;
     platform::Subscription loadedToken;
     int loadedSignals = 0;
 };
@@ -127,8 +101,15 @@ TEST_F(FeatureRecordsTest, AFirstStartGivesEveryRecordItsDefaultsAndRunsTheFirst
     EXPECT_EQ(loadedSignals, 1);
     EXPECT_EQ(Pet()->Hunger(), 3);
     EXPECT_TRUE(Pet()->Toys().empty());
-    // The record reaches its controller only.
-    EXPECT_EQ(container->TryResolve<PetData>(), nullptr);
+    // Every feature record reaches its controller only.
+    EXPECT_FALSE(console.ContainsSubstring("has no controller"));
+    for (std::type_index record : {std::type_index(typeid(PetData)), std::type_index(typeid(FeatureAdsData)),
+                                   std::type_index(typeid(FeatureGameSessionData)),
+                                   std::type_index(typeid(FeatureIAPOwnerPackData)),
+                                   std::type_index(typeid(FeatureInventoryData)), std::type_index(typeid(FeatureRewardData)),
+                                   std::type_index(typeid(FeatureUserLevelData)),
+                                   std::type_index(typeid(FeatureUserSettingData))})
+        EXPECT_EQ(container->TryResolve(record), nullptr) << record.name();
 
     auto level = Record<FeatureUserLevelData>();
     EXPECT_EQ(level->CurrentLevel, 1);
@@ -139,7 +120,7 @@ TEST_F(FeatureRecordsTest, AFirstStartGivesEveryRecordItsDefaultsAndRunsTheFirst
     EXPECT_TRUE(settings->IsVibrationEnable);
     EXPECT_TRUE(settings->IsFlashLightEnable);
     EXPECT_EQ(Record<FeatureAdsData>()->WatchedInterstitialAds, 0);
-    EXPECT_EQ(Record<FeatureGameSessionData>()->OpenTime, 0);
+    EXPECT_EQ(Record<FeatureGameSessionData>()->OpenTime, 1);  // its controller counts the load
     EXPECT_TRUE(Record<FeatureInventoryData>()->IDToCurrencyData.empty());
     EXPECT_TRUE(Record<FeatureIAPOwnerPackData>()->OwnedPacks.empty());
     EXPECT_FLOAT_EQ(Record<foundation::SoundSetting>()->MusicValue.Value(), 1.0f);

@@ -4,15 +4,8 @@
 
 namespace features {
 
-// The controllers of these records are not part of the build yet: until they are, each record is
-// bound for every holder (the installer logs that it has no controller).
-const platform::TypeInfo* FeatureAdsData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureGameSessionData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureIAPOwnerPackData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureInventoryData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureRewardData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureUserLevelData::ControllerType() const { return nullptr; }
-const platform::TypeInfo* FeatureUserSettingData::ControllerType() const { return nullptr; }
+// Each record's ControllerType() is defined beside its controller (features/controllers), which
+// this module does not include.
 
 void FeatureUserLevelData::SetLevelStatusByLevel(int32_t level, FeatureLevelItemData::Status status) {
     auto it = LevelToLevelData.find(level);

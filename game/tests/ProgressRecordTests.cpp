@@ -9,6 +9,7 @@
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
+#include "features/tests/FeatureProjectFixture.h"
 #include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
@@ -31,50 +32,28 @@ const char* const Characters =
     "bells,owl,Icons/bells,sing-bells,Melody-Bell,true\n"
     "singer,fox,Icons/singer,sing-voice,Voice-Ooh,true\n";
 
-class ProgressRecordTest : public ::testing::Test {
+class ProgressRecordTest : public featuretest::FeatureProjectTest {
 protected:
     void SetUp() override {
-        auto& registry = platform::TypeRegistry::Instance();
-        foundation::RegisterTypes(registry);
-        blueprint::RegisterTypes(registry);
-        features::RegisterTypes(registry);
-        game::RegisterTypes(registry);
-        platform::FrameLoop::Main().Reset();
-        PlayerPrefs::OpenInMemory();
-    }
-    void TearDown() override {
-        if (container) container->Dispose();
-        platform::FrameLoop::Main().Reset();
-        PlayerPrefs::Close();
+        FeatureProjectTest::SetUp();
+        game::RegisterTypes(platform::TypeRegistry::Instance());
     }
 
     static std::shared_ptr<game::CharacterBlueprint> Table(const std::string& csv = Characters) {
-        auto table = std::make_shared<game::CharacterBlueprint>();
-        table->DeserializeFromCsv(csv).Result();
-        return table;
+        return featuretest::ReadTable<game::CharacterBlueprint>(csv);
     }
 
     // The project container up to the records; the loads are run by the test.
-    void Install(std::shared_ptr<game::CharacterBlueprint> characters = Table()) {
-        if (container) container->Dispose();
-        container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->Bind<features::FeatureDataState>().AsCached();
-        container->Bind<game::CharacterBlueprint>().FromInstance(characters);
-        container->DeclareSignal<foundation::UserDataLoadedSignal>();
-        container->Install<features::FeatureLocalDataInstaller>();
-        container->Start();
+    void Install(std::shared_ptr<game::CharacterBlueprint> characterTable = Table()) {
+        characters = std::move(characterTable);
+        Start(false);
+    }
+    void BeforeRecords(platform::di::DiContainer& project) override {
+        project.Bind<game::CharacterBlueprint>().FromInstance(characters);
     }
     // The loading screen's part: player data and tables in, then one frame.
     void LoadEverything() {
-        auto task = container->Resolve<features::FeatureUserDataManager>()->LoadUserData();
-        ASSERT_TRUE(task.IsCompleted());
-        task.Result();
+        LoadPlayerData();
         auto state = container->Resolve<features::FeatureDataState>();
         state->IsLocalDataLoaded = true;
         state->IsBlueprintLoaded = true;
@@ -82,7 +61,7 @@ protected:
     }
     std::shared_ptr<GameProgressDataController> Progress() { return container->Resolve<GameProgressDataController>(); }
 
-    std::shared_ptr<platform::di::DiContainer> container;
+    std::shared_ptr<game::CharacterBlueprint> characters;
 };
 
 TEST_F(ProgressRecordTest, AFirstRunSetsEveryCharacterToItsTableDefaultOnceTheDataIsIn) {

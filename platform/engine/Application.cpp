@@ -5,9 +5,12 @@
 #include "platform/core/FrameLoop.h"
 
 #include <atomic>
+#include <random>
 #include <system_error>
 
 #include "platform/core/Console.h"
+#include "platform/core/Random.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/SceneSystem.h"
 
 namespace platform {
@@ -30,7 +33,11 @@ struct AppState {
     DeviceOrientation device = DeviceOrientation::Portrait;
     // Read by the HTTP client's transfer threads while a test or the player switches it.
     std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
-    std::string deviceId = "0123456789abcdef0123456789abcdef";
+    std::string deviceId;
+    std::string sessionDeviceId;
+    std::string absoluteURL;
+    std::vector<std::string> openedURLs;
+    Event<const std::string&> deepLinkActivated;
     std::string deviceModel = "Groovlin Headless";
     Event<bool> pauseChanged;
     Event<bool> focusChanged;
@@ -175,6 +182,7 @@ void Application::Reset() {
     s.pauseChanged.Clear();
     s.focusChanged.Clear();
     s.quitting_.Clear();
+    s.deepLinkActivated.Clear();
     AppState fresh;
     s.paused = fresh.paused;
     s.focused = fresh.focused;
@@ -191,10 +199,62 @@ void Application::Reset() {
     s.device = fresh.device;
     s.reachability.store(fresh.reachability.load());
     s.deviceId = fresh.deviceId;
+    s.sessionDeviceId.clear();
+    s.absoluteURL.clear();
+    s.openedURLs.clear();
     s.deviceModel = fresh.deviceModel;
 }
 
-const std::string& SystemInfo::deviceUniqueIdentifier() { return State().deviceId; }
+const std::string& Application::absoluteURL() { return State().absoluteURL; }
+void Application::SetAbsoluteURL(std::string url) { State().absoluteURL = std::move(url); }
+
+void Application::ActivateDeepLink(const std::string& url) {
+    State().absoluteURL = url;
+    State().deepLinkActivated.Invoke(url);
+}
+
+Event<const std::string&>& Application::deepLinkActivated() { return State().deepLinkActivated; }
+
+void Application::OpenURL(const std::string& url) {
+    State().openedURLs.push_back(url);
+    Console::Info("Application.OpenURL (recorded, not opened): " + url);
+}
+
+const std::vector<std::string>& Application::openedURLs() { return State().openedURLs; }
+
+namespace {
+std::string NewDeviceGuid() {
+    std::random_device entropy;
+    Guid guid;
+    for (size_t i = 0; i < guid.bytes.size(); i += 4) {
+        uint32_t word = entropy();
+        for (size_t b = 0; b < 4; ++b) guid.bytes[i + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    guid.bytes[6] = static_cast<uint8_t>((guid.bytes[6] & 0x0F) | 0x40);  // version 4
+    guid.bytes[8] = static_cast<uint8_t>((guid.bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return guid.ToString();
+}
+} // namespace
+
+std::string SystemInfo::deviceUniqueIdentifier() {
+    auto& s = State();
+    if (!s.deviceId.empty()) return s.deviceId;
+    if (!PlayerPrefs::IsOpen()) {
+        if (s.sessionDeviceId.empty()) s.sessionDeviceId = NewDeviceGuid();
+        return s.sessionDeviceId;
+    }
+    std::string stored = PlayerPrefs::GetString(DeviceUniqueIdentifierKey);
+    if (!stored.empty()) return stored;
+    stored = NewDeviceGuid();
+    PlayerPrefs::SetString(DeviceUniqueIdentifierKey, stored);
+    // Saved at once: an identifier that a crash could forget would not be the device's.
+    try {
+        PlayerPrefs::Save();
+    } catch (const std::exception& e) {
+        Console::Error(std::string("The device identifier could not be saved: ") + e.what());
+    }
+    return stored;
+}
 void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
 const std::string& SystemInfo::deviceModel() { return State().deviceModel; }
 void SystemInfo::SetDeviceModel(std::string model) { State().deviceModel = std::move(model); }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
 
@@ -86,13 +87,34 @@ public:
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
+    // Deep links: absoluteURL is the link the application was last opened through ("" when
+    // none). SetAbsoluteURL is a start through a link (nothing is raised); ActivateDeepLink, sent
+    // by the player or a test while running, sets it and then raises deepLinkActivated with it.
+    static const std::string& absoluteURL();
+    static void SetAbsoluteURL(std::string url);
+    static void ActivateDeepLink(const std::string& url);
+    static Event<const std::string&>& deepLinkActivated();
+
+    // Opening a URL (a store page, a web page) is only recorded, never done on this machine: the
+    // addresses asked for, in order, and a console line for each.
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedURLs();
+
     // Back to the defaults, subscribers dropped (tests).
     static void Reset();
 };
 
 class SystemInfo {
 public:
-    static const std::string& deviceUniqueIdentifier();
+    // The preference key of the stored identifier.
+    static constexpr const char* DeviceUniqueIdentifierKey = "platform.device_unique_identifier";
+
+    // The device's identifier: the one set, else a GUID kept in the preference store (made and
+    // saved at the first read in the installation's life, so it stays the same across runs). It
+    // is drawn from the system's entropy, not from Random, so reading it never shifts the game's
+    // random sequence. With the store closed, a GUID that lasts for the run.
+    static std::string deviceUniqueIdentifier();
+    // A fixed identifier (the player's option, tests); empty goes back to the stored one.
     static void SetDeviceUniqueIdentifier(std::string id);
     static const std::string& deviceModel();
     static void SetDeviceModel(std::string model);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -100,6 +101,7 @@ struct Transfer {
     // The most a body may hold; 0 for no limit.
     int64_t maxBody = 0;
     bool tooLarge = false;
+    HttpHeaders headers;
 };
 
 size_t WriteToBody(char* data, size_t size, size_t count, void* user) {
@@ -168,6 +170,21 @@ HttpResult Perform(const std::string& url, double timeoutSeconds, Transfer& t) {
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(nullptr, &curl_slist_free_all);
+    for (auto& [name, value] : t.headers) {
+        // "Name;" sends a header with an empty value; "Name:" alone would remove it.
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
+        curl_slist* appended = curl_slist_append(headerList.get(), line.c_str());
+        if (!appended) {
+            result.Error = "Could not set the request headers";
+            return result;
+        }
+        headerList.release();
+        headerList.reset(appended);
+    }
+    if (headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
     if (t.file) {
         // An error status must not end up in the file.
         curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
@@ -228,6 +245,22 @@ Task<HttpResult> Completed(std::string error) {
     return FromResult(std::move(result));
 }
 
+bool IsTokenChar(char c) {
+    if (c >= 'a' && c <= 'z') return true;
+    if (c >= 'A' && c <= 'Z') return true;
+    if (c >= '0' && c <= '9') return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+void CheckHeaders(const HttpHeaders& headers) {
+    for (auto& [name, value] : headers) {
+        if (name.empty() || !std::all_of(name.begin(), name.end(), IsTokenChar))
+            throw std::invalid_argument("Invalid header name '" + name + "'");
+        if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            throw std::invalid_argument("The value of header '" + name + "' holds a line break");
+    }
+}
+
 void CheckTimeout(double timeoutSeconds) {
     if (!(timeoutSeconds > 0) || !std::isfinite(timeoutSeconds))
         throw std::invalid_argument("The timeout must be a positive number of seconds.");
@@ -251,13 +284,17 @@ std::string HttpClient::CheckUrl(std::string_view url) {
     return {};
 }
 
-Task<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) {
+Task<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) { return Get(url, {}, timeoutSeconds); }
+
+Task<HttpResult> HttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds) {
     CheckTimeout(timeoutSeconds);
+    CheckHeaders(headers);
     if (auto error = CheckUrl(url); !error.empty()) return Completed(std::move(error));
     if (!NetworkReachable()) return Completed(std::string(NotReachableError));
     TaskCompletionSource<HttpResult> done;
-    Workers::Instance().Run([url, timeoutSeconds, done]() mutable {
+    Workers::Instance().Run([url, headers, timeoutSeconds, done]() mutable {
         Transfer t;
+        t.headers = std::move(headers);
         HttpResult result = Perform(url, timeoutSeconds, t);
         FrameLoop::Main().Post([done, result = std::move(result)]() mutable { done.TrySetResult(std::move(result)); });
     });

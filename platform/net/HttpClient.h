@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/async/Task.h"
 #include "platform/engine/ImageDecoder.h"
@@ -27,6 +29,9 @@ struct TextureResult {
     bool IsSuccess() const { return Http.IsSuccess() && Texture != nullptr; }
 };
 
+// Request headers, sent in the order given: (name, value).
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 // Bytes received so far and the announced total, -1 while (or when) none is announced.
 using DownloadProgress = std::function<void(int64_t received, int64_t total)>;
 
@@ -43,6 +48,11 @@ public:
     // GET of `url` with the whole body in memory. A bad address or an unreachable network completes
     // the task at once. `timeoutSeconds` bounds the whole transfer and must be positive.
     static Task<HttpResult> Get(const std::string& url, double timeoutSeconds = DefaultGetTimeoutSeconds);
+    // The same with request headers of the caller's. A header whose name is empty or not a token,
+    // or whose name or value holds a line break, is refused with std::invalid_argument, so a value
+    // can never start a header or a request of its own.
+    static Task<HttpResult> Get(const std::string& url, const HttpHeaders& headers,
+                                double timeoutSeconds = DefaultGetTimeoutSeconds);
 
     // Downloads `url` into `filePath` (created or replaced). The body goes to a temporary file next to
     // it that replaces the target only once the whole body is in, so a failed or cut-short transfer

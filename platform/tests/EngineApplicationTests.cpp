@@ -2,7 +2,10 @@
 
 #include "EngineFixture.h"
 #include "platform/engine/Application.h"
+#include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/Random.h"
+#include "platform/engine/PlayerPrefs.h"
 
 using namespace platform;
 using namespace enginetest;
@@ -93,3 +96,57 @@ TEST(ApplicationQuitTest, AQuitRequestEndsTheFrameThenRaisesQuitOnce) {
 }
 
 } // namespace
+
+TEST_F(EngineApplication, DeepLinksAreRaisedWithTheirUrlAndOpenedUrlsAreOnlyRecorded) {
+    Application::SetAbsoluteURL("groovlin://start?level=2");
+    std::vector<std::string> links;
+    auto sub = Application::deepLinkActivated().Subscribe([&](const std::string& url) { links.push_back(url); });
+    EXPECT_TRUE(links.empty()) << "a start through a link raises nothing";
+    Application::ActivateDeepLink("groovlin://shop");
+    EXPECT_EQ(links, std::vector<std::string>{"groovlin://shop"});
+    EXPECT_EQ(Application::absoluteURL(), "groovlin://shop");
+
+    ConsoleCapture console;
+    Application::OpenURL("market://details?id=com.groovlin.game");
+    Application::OpenURL("https://example.org/privacy");
+    EXPECT_EQ(Application::openedURLs(),
+              (std::vector<std::string>{"market://details?id=com.groovlin.game", "https://example.org/privacy"}));
+    EXPECT_TRUE(console.ContainsSubstring("https://example.org/privacy"));
+
+    Engine::Reset();
+    EXPECT_EQ(Application::absoluteURL(), "");
+    EXPECT_TRUE(Application::openedURLs().empty());
+    EXPECT_EQ(Application::deepLinkActivated().Count(), 0u);
+}
+
+TEST_F(EngineApplication, TheDeviceIdentifierIsAGuidKeptInThePreferenceStoreAcrossRuns) {
+    auto dir = std::filesystem::temp_directory_path() / ("groovlin-device-id-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::SetDataFolder(dir);
+    std::string first = SystemInfo::deviceUniqueIdentifier();
+    ASSERT_TRUE(Guid::TryParse(first)) << first;
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
+
+    // The next run opens the same file without saving anything itself.
+    PlayerPrefs::Close();
+    PlayerPrefs::SetDataFolder(dir);
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
+    EXPECT_EQ(PlayerPrefs::GetString(SystemInfo::DeviceUniqueIdentifierKey), first);
+
+    // A set identifier wins while it is set; another installation gets another identifier.
+    SystemInfo::SetDeviceUniqueIdentifier("device-1");
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "device-1");
+    SystemInfo::SetDeviceUniqueIdentifier("");
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::SetDataFolder(dir);
+    EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), first);
+
+    // Without a store the identifier lasts for the run.
+    PlayerPrefs::Close();
+    std::string session = SystemInfo::deviceUniqueIdentifier();
+    EXPECT_TRUE(Guid::TryParse(session));
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), session);
+    std::filesystem::remove_all(dir);
+}

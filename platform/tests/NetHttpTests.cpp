@@ -60,6 +60,13 @@ protected:
         server_.Get("/doc", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"data":{"blueprint":{"Version":"1.0"}}})", "application/json");
         });
+        // Echoes the request headers the client sent, one "name=value" a line, in a fixed order.
+        server_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            std::string body;
+            for (const char* name : {"User-Agent", "X-Second"})
+                if (req.has_header(name)) body += std::string(name) + "=" + req.get_header_value(name) + "\n";
+            res.set_content(body, "text/plain");
+        });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -191,6 +198,23 @@ TEST_F(NetHttp, GetGivesStatusAndBody) {
             EXPECT_EQ(r.Error, "HTTP error " + std::to_string(c.status));
         }
     }
+}
+
+TEST_F(NetHttp, GetSendsTheCallersHeadersAndRefusesOnesThatCouldSplitTheRequest) {
+    HttpResult r = Await(HttpClient::Get(Url("/headers"), {{"User-Agent", "request"}, {"X-Second", "two words"}}));
+    ASSERT_TRUE(r.IsSuccess()) << r.Error;
+    EXPECT_EQ(r.Body, "User-Agent=request\nX-Second=two words\n");
+
+    const std::vector<platform::net::HttpHeaders> refused = {
+        {{"", "x"}},
+        {{"Bad Name", "x"}},
+        {{"X-Split\r\nHost", "x"}},
+        {{"X-Value", "a\r\nX-Injected: 1"}},
+        {{"X-Value", "a\nb"}},
+    };
+    for (const auto& headers : refused)
+        EXPECT_THROW(HttpClient::Get(Url("/headers"), headers), std::invalid_argument) << headers[0].first;
+    EXPECT_EQ(requests_.load(), 1);
 }
 
 TEST_F(NetHttp, GetOfABodyCutShortFails) {

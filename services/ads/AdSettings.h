@@ -4,6 +4,7 @@
 // of the asset, empty unless the asset sets them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <boost/describe.hpp>
 
 #include "platform/async/Task.h"
+#include "platform/sdk/ads/GoogleMobileAdsSettings.h"
 
 #include "services/ads/AdPlacement.h"
 #include "services/ads/AdTypes.h"
@@ -120,6 +122,8 @@ public:
 
 class AdMobSettings : public AdNetworkSettings {
 public:
+    // Told after the settings were copied into the mobile-ads SDK's asset; not part of the record's data.
+    std::function<void(const std::shared_ptr<platform::sdk::GoogleMobileAdsSettings>&)> OnDataChange;
     std::string mAndroidAppId;
     std::string mIOSAppId;
     bool mOptimizeInitialization = false;
@@ -151,6 +155,12 @@ public:
     void SetCustomRewardedAdIds(AdIdTable table) override { mCustomRewardedAdIds = std::move(table); }
     AdIdTable CustomRewardedInterstitialAdIds() const { return mCustomRewardedInterstitialAdIds; }
     void SetCustomRewardedInterstitialAdIds(AdIdTable table) { mCustomRewardedInterstitialAdIds = std::move(table); }
+
+    // The configuration editor's copy to and from the SDK's asset (services/ads/tooling). Without
+    // the asset, an error is written and nothing is copied.
+    void LoadAdmobSetting();
+    void SaveAdmobSetting();
+    void AppIdChanged();
 
     BOOST_DESCRIBE_CLASS(AdMobSettings, (AdNetworkSettings),
                          (mAndroidAppId, mIOSAppId, mOptimizeInitialization, mOptimizeAdLoading,

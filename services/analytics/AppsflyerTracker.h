@@ -48,10 +48,12 @@ public:
     BOOST_DESCRIBE_CLASS(AppsflyerTracker, (BaseTracker), (), (), ())
 };
 
-// The SDK's callback object; nothing in the game creates it.
-class AppsflyerMono : public platform::Component {
+// The SDK's callback object: it hands the purchase-revenue validations the SDK reports to the
+// SDK's log. Create() makes it on an object of its own that survives scene changes; nothing in the
+// game creates it, and the tracker starts the SDK without one.
+class AppsflyerMono : public platform::Component, public platform::sdk::IAttributionCallbackObject {
 public:
-    void didReceivePurchaseRevenueValidationInfo(const std::string& validationInfo);
+    void didReceivePurchaseRevenueValidationInfo(const std::string& validationInfo) override;
     static AppsflyerMono& Create();
 };
 

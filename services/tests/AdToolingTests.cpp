@@ -8,6 +8,8 @@
 
 #include "ServicesTestSupport.h"
 #include "platform/async/RunFrames.h"
+#include "platform/engine/Resources.h"
+#include "services/ads/AdSettings.h"
 #include "services/ads/tooling/PackageImportHelper.h"
 
 using namespace services;
@@ -20,7 +22,12 @@ protected:
         EngineWithDataFolder::SetUp();
         archive = MakeZip({{"sdk/readme.txt", "inside"}, {"../escaped.txt", "outside"}, {"/tmp/absolute-escape.txt", "abs"},
                            {"sdk/../../up.txt", "up"}});
-        server.Get("/latest", [](const httplib::Request&, httplib::Response& res) {
+        // Like the release service, it answers only requests that name a user agent.
+        server.Get("/latest", [](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_header_value("User-Agent") != "request") {
+                res.status = 403;
+                return;
+            }
             res.set_content(R"({"tag_name": "7.4.1"})", "application/json");
         });
         server.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.set_content("not json", "text/plain"); });
@@ -114,6 +121,77 @@ TEST_F(AdTooling, DependencyFilesGiveTheFirstVersionsAndSkipShortOrMalformedEntr
     auto missing = PackageImportHelper::ParseXmlFileGetPackageVersion(dataFolder / "none.xml");
     EXPECT_EQ(missing.first, "");
     EXPECT_EQ(missing.second, "");
+}
+
+} // namespace
+
+namespace {
+
+// The configuration editor's copy of the AdMob settings to and from the SDK's own asset.
+class AdMobSettingsCopy : public servicestest::EngineWithDataFolder {
+protected:
+    void SetUp() override {
+        EngineWithDataFolder::SetUp();
+        std::filesystem::create_directories(dataFolder / "Resources");
+        platform::Resources::SetRoot(dataFolder / "Resources");
+    }
+    void WriteAsset(const std::string& json) {
+        std::ofstream(dataFolder / "Resources" / "GoogleMobileAdsSettings.json") << json;
+    }
+    static nlohmann::json AssetFields(const platform::sdk::GoogleMobileAdsSettings& asset) {
+        return nlohmann::json::parse(platform::ToPlainJsonText(asset));
+    }
+};
+
+TEST_F(AdMobSettingsCopy, LoadAndSaveCopyTheSevenSdkFieldsAndTellTheChangeCallback) {
+    WriteAsset(R"({"adMobAndroidAppId": "ca-app-pub-1~2", "adMobIOSAppId": "ca-app-pub-3~4", "optimizeInitialization": true,
+                   "optimizeAdLoading": false, "enableKotlinXCoroutinesPackagingOption": true,
+                   "validateGradleDependencies": true, "userTrackingUsageDescription": "Ads that fit you"})");
+    AdMobSettings settings;
+    settings.mEnableTestMode = true;
+    settings.LoadAdmobSetting();
+    EXPECT_EQ(settings.mAndroidAppId, "ca-app-pub-1~2");
+    EXPECT_EQ(settings.mIOSAppId, "ca-app-pub-3~4");
+    EXPECT_TRUE(settings.mOptimizeInitialization);
+    EXPECT_FALSE(settings.mOptimizeAdLoading);
+    EXPECT_TRUE(settings.enableKotlinXCoroutinesPackagingOption);
+    EXPECT_TRUE(settings.mValidateGradleDependencies);
+    EXPECT_EQ(settings.mUserTrackingUsageDescription, "Ads that fit you");
+    EXPECT_TRUE(settings.mEnableTestMode) << "fields the asset does not hold stay as they were";
+
+    // Without a change callback the save still writes.
+    settings.mAndroidAppId = "ca-app-pub-9~9";
+    settings.SaveAdmobSetting();
+    settings.mIOSAppId = "ca-app-pub-8~8";
+    settings.mOptimizeAdLoading = true;
+    settings.mValidateGradleDependencies = false;
+    settings.mUserTrackingUsageDescription = "";
+    std::vector<nlohmann::json> told;
+    settings.OnDataChange = [&](const std::shared_ptr<platform::sdk::GoogleMobileAdsSettings>& asset) {
+        told.push_back(AssetFields(*asset));
+    };
+    settings.SaveAdmobSetting();
+    ASSERT_EQ(told.size(), 1u);
+    auto saved = AssetFields(*platform::Resources::Load<platform::sdk::GoogleMobileAdsSettings>("GoogleMobileAdsSettings"));
+    EXPECT_EQ(told[0], saved);
+    EXPECT_EQ(saved, nlohmann::json::parse(R"({"adMobAndroidAppId": "ca-app-pub-9~9", "adMobIOSAppId": "ca-app-pub-8~8",
+        "optimizeInitialization": true, "optimizeAdLoading": true, "enableKotlinXCoroutinesPackagingOption": true,
+        "validateGradleDependencies": false, "userTrackingUsageDescription": ""})"));
+
+    settings.AppIdChanged();
+    EXPECT_TRUE(console.ContainsSubstring("Admob app id changed"));
+}
+
+TEST_F(AdMobSettingsCopy, WithoutTheSdkAssetNothingIsCopiedAndTheErrorSaysWhy) {
+    AdMobSettings settings;
+    settings.mAndroidAppId = "kept";
+    int told = 0;
+    settings.OnDataChange = [&](const auto&) { ++told; };
+    settings.LoadAdmobSetting();
+    settings.SaveAdmobSetting();
+    EXPECT_EQ(settings.mAndroidAppId, "kept");
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(console.ContainsSubstring("No mobile-ads settings asset at GoogleMobileAdsSettings"));
 }
 
 } // namespace

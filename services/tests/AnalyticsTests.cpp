@@ -296,4 +296,36 @@ TEST_F(Analytics, AttributionTrackerWithoutADeveloperKeyMakesNoCall) {
     EXPECT_TRUE(console.ContainsSubstring("Appsflyer can't be initialized, Appsflyer DevKey not found"));
 }
 
+TEST_F(Analytics, TheSdkCallbackObjectLogsValidationsWhileItLivesAndTheTrackerStartsWithoutOne) {
+    auto appsflyer = MakeAppsflyer();
+    auto& sdk = platform::sdk::AttributionSdk::Instance();
+    // Without a callback object a validation is only noted.
+    sdk.ReceivePurchaseRevenueValidation("before");
+    Run(0.1);
+
+    auto& mono = AppsflyerMono::Create();
+    auto& object = mono.gameObject();
+    EXPECT_EQ(object.name(), "AppsflyerMono");
+    EXPECT_EQ(object.scene().name(), "DontDestroyOnLoad");
+    sdk.InitSDK("key", "com.groovlin.test", platform::Ref<platform::sdk::IAttributionCallbackObject>(mono));
+    sdk.ReceivePurchaseRevenueValidation(R"({"status":"ok"})");
+    EXPECT_EQ(Calls("attribution").back()["call"], "InitSDK") << "delivered on a later frame";
+    Run(0.1);
+    platform::Destroy(object);
+    Run(0.1);
+    sdk.ReceivePurchaseRevenueValidation("after");
+    Run(0.1);
+
+    std::vector<std::string> lines;
+    for (auto& c : Calls("attribution")) {
+        if (c.contains("event")) lines.push_back(c["event"].get<std::string>() + (c["delivered"] ? " delivered" : " dropped"));
+        if (c["call"] == "InitSDK") lines.push_back("InitSDK" + std::string(c["callbackObject"] ? " with" : " without"));
+        if (c["call"] == "Log") lines.push_back(c["title"].get<std::string>() + " " + c["text"].get<std::string>());
+    }
+    EXPECT_THAT(lines, ElementsAre("InitSDK without", "didReceivePurchaseRevenueValidationInfo dropped", "InitSDK with",
+                                   "didReceivePurchaseRevenueValidationInfo delivered",
+                                   R"(didReceivePurchaseRevenueValidationInfo {"status":"ok"})",
+                                   "didReceivePurchaseRevenueValidationInfo dropped"));
+}
+
 } // namespace

@@ -91,6 +91,8 @@ AttributionSdk::AttributionSdk() : log_("attribution", AnalyticsLogFile) {
 void AttributionSdk::Reset() {
     log_.SetPath({});
     devKey_.clear();
+    callbackObject_.Reset();
+    events_.Clear();
     initialized_ = false;
     started_ = false;
     calls_ = 0;
@@ -101,10 +103,20 @@ void AttributionSdk::Write(const std::string& call, nlohmann::json fields) {
     log_.Write("call", call, fields);
 }
 
-void AttributionSdk::InitSDK(const std::string& devKey, const std::string& appId) {
+void AttributionSdk::InitSDK(const std::string& devKey, const std::string& appId,
+                             Ref<IAttributionCallbackObject> callbackObject) {
     devKey_ = devKey;
+    callbackObject_ = std::move(callbackObject);
     initialized_ = true;
-    Write("InitSDK", {{"appId", appId}, {"devKeySet", !devKey.empty()}});
+    Write("InitSDK", {{"appId", appId}, {"devKeySet", !devKey.empty()}, {"callbackObject", !callbackObject_.IsNone()}});
+}
+
+void AttributionSdk::ReceivePurchaseRevenueValidation(const std::string& validationInfo) {
+    events_.Post(0.0, [this, validationInfo] {
+        bool delivered = !callbackObject_.IsNone();
+        log_.Write("event", "didReceivePurchaseRevenueValidationInfo", {{"delivered", delivered}});
+        if (delivered) callbackObject_->didReceivePurchaseRevenueValidationInfo(validationInfo);
+    });
 }
 
 void AttributionSdk::StartSDK() {

@@ -13,7 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/sdk/SdkCallLog.h"
+#include "platform/sdk/SdkEventQueue.h"
 
 namespace platform::sdk {
 
@@ -66,6 +68,13 @@ struct AdRevenueData {
 // A text map whose values may be absent (sent as null).
 using TextMap = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
+// The object the attribution SDK reports purchase-revenue validations to (a scene component).
+class IAttributionCallbackObject {
+public:
+    virtual ~IAttributionCallbackObject() = default;
+    virtual void didReceivePurchaseRevenueValidationInfo(const std::string& validationInfo) = 0;
+};
+
 class AttributionSdk {
 public:
     static AttributionSdk& Instance();
@@ -74,14 +83,20 @@ public:
     SdkCallLog& Log() { return log_; }
     void Reset();
 
-    // The developer key is kept for the "server" only; the log notes whether one was given.
-    void InitSDK(const std::string& devKey, const std::string& appId);
+    // The developer key is kept for the "server" only; the log notes whether one was given. The
+    // callback object is held by handle: once it is destroyed, nothing is delivered to it.
+    void InitSDK(const std::string& devKey, const std::string& appId,
+                 Ref<IAttributionCallbackObject> callbackObject = {});
     void StartSDK();
     void SetCustomerUserId(const std::string& id);
     void SetAdditionalData(const TextMap& data);
     void SendEvent(const std::string& name, const TextMap& values);
     void LogAdRevenue(const AdRevenueData& data, const TextMap& additionalParameters);
     void Log(const std::string& title, const std::string& text);
+
+    // Control surface: the "server" answers a purchase-revenue validation. It reaches the callback
+    // object on the main thread at a later frame; without a live callback object it is only logged.
+    void ReceivePurchaseRevenueValidation(const std::string& validationInfo);
 
     bool IsInitialized() const { return initialized_; }
     bool IsStarted() const { return started_; }
@@ -92,6 +107,8 @@ private:
     void Write(const std::string& call, nlohmann::json fields);
     SdkCallLog log_;
     std::string devKey_;
+    Ref<IAttributionCallbackObject> callbackObject_;
+    SdkEventQueue events_;
     bool initialized_ = false;
     bool started_ = false;
     int64_t calls_ = 0;

@@ -18,7 +18,10 @@ std::filesystem::path PackageImportHelper::TemporaryCachePath() {
 }
 
 platform::Task<std::string> PackageImportHelper::FetchLatestVersion(std::string apiEndpoint) {
-    auto result = co_await platform::net::HttpClient::Get(apiEndpoint);
+    // The release service turns away requests that carry no user agent.
+    platform::net::HttpHeaders headers;
+    headers.emplace_back("User-Agent", "request");
+    auto result = co_await platform::net::HttpClient::Get(apiEndpoint, headers);
     std::string error = result.Error;
     if (result.IsSuccess()) {
         try {
