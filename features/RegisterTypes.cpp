@@ -1,14 +1,14 @@
 #include "features/RegisterTypes.h"
 
-#include "features/analytics/FeatureAnalyticEvents.h"
-#include "features/analytics/FeatureAnalyticHandler.h"
-#include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/ads/FeatureAdsServices.h"
 #include "features/ads/FeatureBreakAdsPopup.h"
 #include "features/ads/FeatureNoAds.h"
 #include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
 #include "features/components/FeatureToastController.h"
 #include "features/components/SceneComponents.h"
+#include "features/analytics/FeatureAnalyticEvents.h"
+#include "features/analytics/FeatureAnalyticHandler.h"
+#include "features/analytics/TallmarkAnalyticEventFactory.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/conditions/ConditionHandler.h"
@@ -136,6 +136,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureDeepLinkService>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();
+    registry.Register<FeatureFlyingAnimationView>();
+    platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
+    platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
     registry.Register<FeatureToastController>();
     registry.Register<FeatureGameVersion>();
     registry.Register<FeatureAutoRotate>();
@@ -144,9 +147,6 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
     platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
-    registry.Register<FeatureFlyingAnimationView>();
-    platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
-    platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
 }
 
 } // namespace features

@@ -285,6 +285,12 @@ TEST_F(FeatureExtensionTest, WeightedPickFollowsTheWeightsAndFallsBack) {
     EXPECT_THROW(FeatureExtension::RandomGachaWithWeight(names, {0, 0, 0}, 3), foundation::ArgumentOutOfRangeException);
 }
 
+std::string Done(int item) {
+    std::string text = "done ";
+    text += std::to_string(item);
+    return text;
+}
+
 TEST_F(FeatureExtensionTest, TimedPickTicksUntilTheCooldownRunsOutThenEnds) {
     struct Case {
         float cooldown;
@@ -302,7 +308,7 @@ TEST_F(FeatureExtensionTest, TimedPickTicksUntilTheCooldownRunsOutThenEnds) {
         std::vector<float> cycleTimes;
         float start = Time::time();
         FeatureExtension::GachaItemWithTimer<int>(
-            items, nullptr, [&](const int& item) { calls.push_back("done " + std::to_string(item)); },
+            items, nullptr, [&](const int& item) { calls.push_back(Done(item)); },
             [&](const int& item) {
                 calls.push_back("cycle");
                 EXPECT_TRUE(item == 10 || item == 20 || item == 30);
@@ -313,7 +319,7 @@ TEST_F(FeatureExtensionTest, TimedPickTicksUntilTheCooldownRunsOutThenEnds) {
         ASSERT_EQ(cycleTimes.size(), c.cycleTimes.size()) << "cooldown " << c.cooldown;
         for (size_t i = 0; i < cycleTimes.size(); ++i) EXPECT_NEAR(cycleTimes[i], c.cycleTimes[i], 1.5 / 60);
         ASSERT_EQ(calls.size(), c.cycleTimes.size() + 1);
-        EXPECT_EQ(calls.back(), "done " + std::to_string(items[c.finalIndex])) << "right after the last cycle";
+        EXPECT_EQ(calls.back(), Done(items[c.finalIndex])) << "right after the last cycle";
     }
 
     std::vector<int> none;

@@ -172,6 +172,17 @@ public:
         state_->OnDone(std::move(callback));
     }
 
+    // Runs `callback` with this task once it is done. The waiting callback holds the task weakly, so
+    // a task that never finishes and is dropped by everyone else is freed with its callbacks.
+    void OnCompletedWith(std::function<void(const Task&)> callback) const {
+        Check();
+        std::weak_ptr<detail::TaskState<T>> weak = state_;
+        state_->OnDone([weak, callback = std::move(callback)] {
+            // Whoever completes a task holds it, so the state is alive while its callbacks run.
+            if (auto state = weak.lock()) callback(Task(std::move(state)));
+        });
+    }
+
     // Starts the task without awaiting it: a failure is reported to the console as unhandled.
     void Forget() const;
 

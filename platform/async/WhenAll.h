@@ -100,7 +100,7 @@ inline Task<int> WhenAny(const std::vector<Task<>>& tasks) {
     for (auto& t : tasks) detail::CheckTask(t);
     TaskCompletionSource<int> source;
     for (size_t i = 0; i < tasks.size(); ++i) {
-        tasks[i].OnCompleted([source, task = tasks[i], index = static_cast<int>(i)]() mutable {
+        tasks[i].OnCompletedWith([source, index = static_cast<int>(i)](const auto& task) mutable {
             if (task.IsCompletedSuccessfully()) source.TrySetResult(index);
             else source.TrySetException(task.IsCanceled() ? std::make_exception_ptr(OperationCanceledException())
                                                           : task.Exception());
@@ -117,7 +117,7 @@ Task<std::pair<int, T>> WhenAny(const std::vector<Task<T>>& tasks) {
     for (auto& t : tasks) detail::CheckTask(t);
     TaskCompletionSource<std::pair<int, T>> source;
     for (size_t i = 0; i < tasks.size(); ++i) {
-        tasks[i].OnCompleted([source, task = tasks[i], index = static_cast<int>(i)]() mutable {
+        tasks[i].OnCompletedWith([source, index = static_cast<int>(i)](const auto& task) mutable {
             if (task.IsCompletedSuccessfully()) source.TrySetResult(index, task.Result());
             else source.TrySetException(task.IsCanceled() ? std::make_exception_ptr(OperationCanceledException())
                                                           : task.Exception());

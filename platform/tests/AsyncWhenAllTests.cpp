@@ -74,3 +74,31 @@ TEST(WhenAny, EndsWithTheFirstTaskToFinish) {
 
     EXPECT_THROW(WhenAny(std::vector<Task<>>{}), std::invalid_argument);
 }
+
+// A task that loses the race and is never finished must not be kept alive by the race's
+// callback: once everyone else lets it go, it is freed with what waits on it.
+TEST(WhenAny, ATaskThatNeverFinishesIsFreedOnceDropped) {
+    std::weak_ptr<int> watchVoid, watchInt;
+    {
+        TaskCompletionSource<void> loser, winner;
+        auto sentinel = std::make_shared<int>(0);
+        watchVoid = sentinel;
+        loser.GetTask().OnCompleted([sentinel] {});
+        sentinel.reset();
+        auto any = WhenAny(std::vector<Task<>>{loser.GetTask(), winner.GetTask()});
+        winner.TrySetResult();
+        EXPECT_EQ(any.Result(), 1);
+    }
+    {
+        TaskCompletionSource<int> loser, winner;
+        auto sentinel = std::make_shared<int>(0);
+        watchInt = sentinel;
+        loser.GetTask().OnCompleted([sentinel] {});
+        sentinel.reset();
+        auto any = WhenAny(std::vector<Task<int>>{loser.GetTask(), winner.GetTask()});
+        winner.TrySetResult(7);
+        EXPECT_EQ(any.Result(), (std::pair<int, int>{1, 7}));
+    }
+    EXPECT_TRUE(watchVoid.expired());
+    EXPECT_TRUE(watchInt.expired());
+}

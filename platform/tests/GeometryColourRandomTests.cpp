@@ -171,8 +171,9 @@ TEST_F(GeometryTest, UpDirectionFollowsTheWorldEulerAngles) {
     for (const auto& c : cases) {
         parent.transform().SetEulerAngles(c.euler * 0.5f);
         child.transform().SetLocalEulerAngles(c.euler * 0.5f);
-        ExpectNear(child.transform().up(), c.up, "euler " + std::to_string(c.euler.x) + "," + std::to_string(c.euler.y) +
-                                                     "," + std::to_string(c.euler.z));
+        std::string what = "euler ";
+        what += std::to_string(c.euler.x) + "," + std::to_string(c.euler.y) + "," + std::to_string(c.euler.z);
+        ExpectNear(child.transform().up(), c.up, what);
     }
 }
 
