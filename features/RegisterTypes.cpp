@@ -27,6 +27,10 @@
 #include "features/debug/FeatureDummyLog.h"
 #include "features/debug/FeatureListDebugDevicesFromRemoteConfig.h"
 #include "features/reward/RewardRecord.h"
+#include "features/services/FeatureDeepLinkService.h"
+#include "features/services/FeatureScreenShowServices.h"
+#include "features/services/FeatureSoundServices.h"
+#include "features/services/FeatureVibrateServices.h"
 #include "features/states/FeatureStateMachine.h"
 #include "features/timemark/TimeMarkDataController.h"
 #include "features/timemark/TimeMarkService.h"
@@ -121,6 +125,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<Tallmark::TallmarkAnalyticEventFactory>(registry);
     platform::di::RegisterInjectable<FeatureAnalyticHandler>(registry);
     platform::di::RegisterInjectable<FeatureButtonView>(registry);
+    registry.Register<IFeatureScreenShow>();
+    registry.Register<FeatureBaseScreenShow>();
+    platform::di::RegisterInjectable<FeatureScreenShowServices>(registry);
+    registry.Register<FeatureSoundServices>();
+    registry.Register<IFeatureVibrationService>();
+    platform::di::RegisterInjectable<FeatureVibrateServices>(registry);
+    platform::di::RegisterInjectable<FeatureDeepLinkService>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();
     registry.Register<FeatureToastController>();

@@ -6,7 +6,14 @@
 #include "foundation/pool/ObjectPoolManager.h"
 #include "game/audio/AudioServiceGroovlin.h"
 #include "game/blueprints/RegisterBlueprints.h"
+#include "game/controller/GameController.h"
+#include "game/creative/GameCreative.h"
+#include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
+#include "game/rate/RatePopupPresenter.h"
+#include "game/screens/MainScreenPresenter.h"
+#include "game/settings/SettingPresenter.h"
+#include "game/templates/BaseViewTemplates.h"
 #include "features/userdata/RegisterFeatureRecord.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/soundtrack/IndependentSoundTrackManager.h"
@@ -16,6 +23,7 @@
 #include "game/soundtrack/SoundTrackManagerForceUpdateAtFixedBeatTime.h"
 #include "game/state/GameDataState.h"
 #include "platform/di/Injectable.h"
+#include "ui/screenflow/ScreenAttributes.h"
 
 namespace game {
 
@@ -34,6 +42,22 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<SoundTrackManagerPreplay>();
     registry.Register<IndependentSoundTrackManager>();
     registry.Register<SoundTrackManager>();
+    registry.Register<IReloadOnGameReset>();
+    registry.Register<IGameController>();
+    platform::di::RegisterInjectable<GameController>(registry);
+    platform::di::RegisterInjectable<GameCreative>(registry);
+    registry.Register<BaseScreenViewTemplate>();
+    registry.Register<BasePopupViewViewTemplate>();
+    registry.Register<MainScreenView>();
+    platform::di::RegisterInjectable<MainScreenPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainScreenView"));
+    registry.Register<CheckInternetView>();
+    platform::di::RegisterInjectable<CheckInternetPresenter>(registry).Attr(
+        ui::PopupInfoAttribute("CheckInternetView", true, true, false));
+    platform::di::RegisterInjectable<CheckInternetService>(registry);
+    registry.Register<RatePopupView>();
+    platform::di::RegisterInjectable<RatePopupPresenter>(registry).Attr(ui::PopupInfoAttribute("RatePopupView", true, true, false));
+    registry.Register<SettingView>();
+    platform::di::RegisterInjectable<SettingPresenter>(registry).Attr(ui::PopupInfoAttribute("SettingView", true, true, false));
 }
 
 } // namespace game

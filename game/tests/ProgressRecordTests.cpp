@@ -16,6 +16,7 @@
 #include "foundation/userdata/UserDataLoadedSignal.h"
 #include "game/RegisterTypes.h"
 #include "game/blueprints/CharacterBlueprint.h"
+#include "game/creative/GameCreative.h"
 #include "game/progress/GameProgressDataController.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -122,6 +123,22 @@ TEST_F(ProgressRecordTest, TheRatePopupIsDueAfterTwoBackExitsSinceItWasLastOffer
     progress.NeverPopupRate();
     for (int i = 0; i < 5; ++i) progress.AddCountRate();
     EXPECT_FALSE(due());
+}
+
+TEST_F(ProgressRecordTest, ACreativeBuildUnlocksEveryCharacterOnceTheDataIsInOnEveryRun) {
+    // A stored record that keeps two characters locked, as a run before the creative build left it.
+    PlayerPrefs::SetString("LD-GameProgressData", R"({"characterUnlockStatus":{"drummer":true,"bells":false,"singer":false}})");
+    Install();
+    auto creative = container->Instantiate<game::GameCreative>();
+    creative->Initialize();
+    platform::FrameLoop::Main().RunFrames(3);
+    // Nothing is unlocked before the data is in.
+    EXPECT_EQ(PlayerPrefs::GetString("LD-GameProgressData").find(R"("bells":true)"), std::string::npos);
+    LoadEverything();
+    creative.reset();  // the wait holds what it needs
+    platform::FrameLoop::Main().RunFrames(1);
+    for (const char* id : {"drummer", "bells", "singer"}) EXPECT_TRUE(Progress()->IsCharacterUnlocked(id)) << id;
+    EXPECT_NE(PlayerPrefs::GetString("LD-GameProgressData").find(R"("singer":true)"), std::string::npos);
 }
 
 } // namespace

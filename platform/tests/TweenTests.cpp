@@ -78,6 +78,25 @@ TEST_F(TweenTest, SequencesRunInOrderWithCallbacks) {
     EXPECT_NEAR(go.transform().localEulerAngles().z, 90.0f, 1e-3);
 }
 
+TEST_F(TweenTest, ALoopingSequencePlaysTheEndOfEveryLoop) {
+    // A timer: a wait, then a callback at the very end, repeated for ever on real time. Every
+    // loop's callback fires once, although no frame lands exactly on a loop's end.
+    Time::SetTimeScale(0);
+    int fired = 0;
+    auto timer = DOSequence();
+    timer->AppendInterval(0.25f);
+    timer->AppendCallback([&] { ++fired; });
+    timer->SetLoops(-1, LoopType::Restart);
+    timer->SetUpdate(true);
+    Frames(2);
+    EXPECT_EQ(fired, 0);
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+    Frames(6);
+    EXPECT_EQ(fired, 3);
+    timer->Kill();
+}
+
 TEST_F(TweenTest, KillCompleteAndLinkedObjects) {
     auto& a = GameObject::Create("A");
     auto& b = GameObject::Create("B");

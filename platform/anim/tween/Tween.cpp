@@ -121,6 +121,13 @@ void Tween::Advance(float delta) {
         done = done || loops_ > 0;
     } else {
         int loop = static_cast<int>(elapsed_ / d);
+        if (loop > loopsPlayed_) {
+            // A loop ended during this step: its end is played before the next loop starts, so
+            // what sits at the very end of a loop (a sequence's last callback) is not skipped.
+            bool endBackward = loopType_ == LoopType::Yoyo && loopsPlayed_ % 2 == 1;
+            Goto(endBackward ? 0.0f : d);
+            loopsPlayed_ = loop;
+        }
         float within = elapsed_ - static_cast<float>(loop) * d;
         position = loopType_ == LoopType::Yoyo && loop % 2 == 1 ? d - within : within;
     }
@@ -209,6 +216,7 @@ void Sequence::Goto(float position) {
             if (item.tween) {
                 item.tween->elapsed_ = 0;
                 item.tween->delayElapsed_ = 0;
+                item.tween->loopsPlayed_ = 0;
                 item.tween->killed_ = false;
                 item.tween->completed_ = false;
             }

@@ -94,6 +94,7 @@ private:
     bool completed_ = false;
     bool inSequence_ = false;
     float elapsed_ = 0;  // time since the delay ended, all loops
+    int loopsPlayed_ = 0;  // loops whose end has been applied
     float delayElapsed_ = 0;
     std::function<void()> onComplete_, onUpdate_, onKill_;
 
