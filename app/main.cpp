@@ -9,6 +9,8 @@
 #include "KitLog.h"
 #include "LevelsJob.h"
 #include "MixJob.h"
+#include "PlayJob.h"
+#include "PlayScript.h"
 #include "Player.h"
 #include "RecordsJob.h"
 #include "Terminal.h"
@@ -25,8 +27,10 @@ const std::string kFooter = fmt::format(
     "\n"
     "Exit status:\n"
     "  {}  done\n"
-    "  {}  the run failed: an output or the data folder could not be written, the tables could not be read\n"
-    "  {}  the command line was wrong: an unknown option, level or character, a bad time or length",
+    "  {}  the run failed: an output or the data folder could not be written, the tables could not be read,\n"
+    "     a line of the play script could not be carried out\n"
+    "  {}  the command line was wrong: an unknown option, level or character, a bad time or length, a play\n"
+    "     script, ad profile or remote values file that is missing or does not read",
     app::KitLog::FileName, static_cast<int>(app::ExitOk), static_cast<int>(app::ExitFailed), static_cast<int>(app::ExitUsage));
 
 } // namespace
@@ -59,6 +63,16 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     mixCommand->add_option("--out", mix.out, "WAV file to write (48 kHz, stereo, 16-bit); replaced only once it is complete")
         ->capture_default_str();
+    app::PlayOptions play;
+    auto* playCommand = cli.add_subcommand("play", "Plays the game headless from a script of player actions, writing the song, the screen log and the SDK logs");
+    playCommand->add_option("--script", play.script, "Script of player actions (default: the packaged " +
+                                                         app::DefaultScriptPath().filename().string() + ")");
+    playCommand->add_option("--seed", play.seed, "Seed of the engine's random source, which the SDK stand-ins draw from")->capture_default_str();
+    playCommand->add_option("--ads", play.ads, "Ad-network profile (JSON) in place of the packaged Sdk/AdNetworkProfile.json");
+    playCommand->add_option("--remote-config", play.remoteConfig, "Remote values (JSON) in place of the packaged Sdk/RemoteValues.json");
+    playCommand->add_option("--out", play.out, "Output folder: song.wav, screens.log, ads.jsonl, analytics.jsonl (emptied first)")
+        ->capture_default_str();
+    playCommand->footer(app::kScriptFormatHelp);
     auto* levelsCommand = cli.add_subcommand("levels", "Lists the levels: id, name, beat, sound-track mode and what unlocks them");
     auto* charactersCommand = cli.add_subcommand("characters", "Lists the characters: id, levels, clip and whether they start locked");
     cli.require_subcommand(0, 1);
@@ -79,6 +93,7 @@ int main(int argc, char** argv) {
         app::Player player(options, terminal);
         player.Start();
         if (*mixCommand) return app::RunMixJob(mix, terminal);
+        if (*playCommand) return app::RunPlayJob(play, terminal);
         if (*levelsCommand) return app::RunLevelsJob(terminal);
         if (*charactersCommand) return app::RunCharactersJob(terminal);
         return app::RunRecordsJob(terminal);

@@ -23,7 +23,6 @@
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
 #include "platform/async/RunFrames.h"
-#include "platform/async/ThreadPool.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -122,7 +121,7 @@ static void BM_BlueprintLoadAllTables(benchmark::State& state) {
         if (!task.IsCompletedSuccessfully()) state.SkipWithError("the load failed");
     }
     state.SetBytesProcessed(state.iterations() * setup.bytes);
-    // Reading threads started by the pool for the tables (no more than there are tables).
-    state.counters["threads"] = platform::ThreadPool::Shared().WorkerCount();
+    // Reading threads started for the tables (no more than there are tables).
+    state.counters["threads"] = manager->ReadingThreadCount();
 }
 BENCHMARK(BM_BlueprintLoadAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();

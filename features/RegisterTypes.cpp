@@ -20,6 +20,8 @@
 #include "features/factories/FeatureBaseFactoryItem.h"
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/conditions/ICondition.h"
+#include "features/currency/FeatureCurrencyView.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
@@ -145,6 +147,9 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureDeepLinkService>(registry);
     platform::di::RegisterInjectable<FeaturePreLoadServices>(registry);
     registry.Register<IFeatureBaseItemFactory>();
+    registry.Register<FeatureFlyingAnimationView>();
+    platform::di::RegisterInjectable<FeatureCurrencyView>(registry);
+    platform::di::RegisterInjectable<FeatureFlyingAnimationController>(registry);
     registry.Register<FeatureToastController>();
     registry.Register<FeatureGameVersion>();
     registry.Register<FeatureAutoRotate>();

@@ -87,12 +87,17 @@ void ExpectCleanEnd(const Outcome& run) {
 TEST_F(PlayerCommandLine, HelpListsTheJobsOptionsAndExitStatuses) {
     Outcome run = Player({"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* text : {"mix", "levels", "characters", "--version", "--quiet", "--verbose", "--data-dir", "Exit status",
+    for (const char* text : {"mix", "play", "levels", "characters", "--version", "--quiet", "--verbose", "--data-dir", "Exit status",
                              "groovlin.log"})
         EXPECT_THAT(run.out, HasSubstr(text));
     Outcome mix = Player({"mix", "--help"});
     EXPECT_EQ(mix.status, 0);
     for (const char* text : {"--level", "--add", "--remove", "--seconds", "--out", "3600"}) EXPECT_THAT(mix.out, HasSubstr(text));
+    Outcome play = Player({"play", "--help"});
+    EXPECT_EQ(play.status, 0);
+    for (const char* text : {"--script", "--seed", "--ads", "--remote-config", "--out", "Showcase.play", "wait SECONDS", "tap PATH",
+                             "drag PATH onto PATH", "back", "pause SECONDS", "network off", "Name[N]"})
+        EXPECT_THAT(play.out, HasSubstr(text));
 }
 
 TEST_F(PlayerCommandLine, VersionIsTheProjectsVersion) {
@@ -234,6 +239,74 @@ TEST_F(PlayerCommandLine, QuietWritesTheSongWithNoReportButTheWarnings) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "groovlin: warning: --remove 0.5:lead: lead is not on the stage then\n");
     EXPECT_EQ(ReadWav(dir_ / "quiet.wav").info.frames, 48000);
+}
+
+TEST_F(PlayerCommandLine, PlayRefusesMissingAndMalformedInputsBeforeTheGameStarts) {
+    std::ofstream(dir_ / "bad.play") << "wait 1\n# then\njump 2\n";
+    std::ofstream(dir_ / "bad-ads.json") << R"({"formats": {"interstitial": {"loadLatency": "soon"}}})";
+    std::ofstream(dir_ / "bad-values.json") << "not json";
+    std::ofstream(dir_ / "a-file") << "";
+    const std::vector<BadLine> cases = {
+        {{"play", "--script", "none.play"}, 2, {"Cannot read the script none.play"}},
+        {{"play", "--script", "."}, 2, {"Cannot read the script", "folder"}},
+        {{"play", "--script", "bad.play"}, 2, {"bad.play:3: unknown command \"jump\""}},
+        {{"play", "--ads", "none.json"}, 2, {"--ads: ", "none.json"}},
+        {{"play", "--ads", "bad-ads.json"}, 2, {"--ads: ", "bad-ads.json", "loadLatency"}},
+        {{"play", "--remote-config", "none.json"}, 2, {"--remote-config: ", "none.json"}},
+        {{"play", "--remote-config", "bad-values.json"}, 2, {"--remote-config: ", "not JSON"}},
+        {{"play", "--seed", "many"}, 2, {"--seed"}},
+        {{"play", "--out", "a-file"}, 1, {"Cannot use the output folder a-file"}},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        Outcome run = Player(c.args);
+        EXPECT_EQ(run.status, c.status);
+        for (auto& text : c.said) EXPECT_THAT(run.err, HasSubstr(text));
+        EXPECT_EQ(run.out, "");
+        ExpectCleanEnd(run);
+    }
+}
+
+TEST_F(PlayerCommandLine, PlayRunsTheDefaultScriptIntoTheOutputFolder) {
+    // Profiles given by paths relative to where the player was called from.
+    fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/AdNetworkProfile.json", dir_ / "ads.json");
+    fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/RemoteValues.json", dir_ / "values.json");
+    Outcome run = Player({"play", "--out", "run", "--ads", "ads.json", "--remote-config", "values.json", "--seed", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, HasSubstr("Wrote run: song.wav ("));
+    EXPECT_THAT(run.out, testing::EndsWith("\nSummary: level -, characters sung -, ads shown 0, events sent 0, records saved -\n"));
+    std::string screens = ReadFile(dir_ / "run" / "screens.log");
+    EXPECT_TRUE(std::regex_search(screens, std::regex(R"(^ +[0-9.]+ s  frame [0-9]+  opened +screen  ShowcaseListScreen\n)")))
+        << screens;
+    EXPECT_THAT(screens, HasSubstr("opened    popup   NotificationPopupPresenter"));
+    EXPECT_THAT(screens, HasSubstr("closed    popup   NotificationPopupPresenter"));
+    // The script's waits and taps are all in the song, loading frames before them.
+    Wav wav = ReadWav(dir_ / "run" / "song.wav");
+    EXPECT_EQ(wav.info.samplerate, 48000);
+    EXPECT_GE(wav.info.frames, 48000 * 4);
+    for (const char* log : {"ads.jsonl", "analytics.jsonl"}) EXPECT_TRUE(fs::is_regular_file(dir_ / "run" / log)) << log;
+}
+
+TEST_F(PlayerCommandLine, APlayLineThatNamesNoObjectStopsTheRunAndKeepsItsOutputs) {
+    std::ofstream(dir_ / "s.play") << "wait 1\ntap OpenPopup\nwait 0.5\ntap Nothing/Here\nwait 60\n";
+    // What an earlier run left in the folder is replaced by this run's.
+    fs::create_directories(dir_ / "out");
+    std::ofstream(dir_ / "out" / "ads.jsonl") << "{\"earlier\": true}\n";
+    Outcome run = Player({"play", "--script", "s.play", "--out", "out"});
+    EXPECT_EQ(run.status, 1);
+    ExpectCleanEnd(run);
+    EXPECT_THAT(run.err, HasSubstr("groovlin: s.play:4: tap Nothing/Here: no object in the loaded scenes is named \"Nothing/Here\""));
+    EXPECT_THAT(run.out, HasSubstr("Summary: "));
+    EXPECT_THAT(ReadFile(dir_ / "out" / "screens.log"), HasSubstr("opened    screen  ShowcaseListScreen"));
+    EXPECT_EQ(ReadFile(dir_ / "out" / "ads.jsonl"), "");
+    // A whole song up to the error, not the minute after it.
+    Wav wav = ReadWav(dir_ / "out" / "song.wav");
+    EXPECT_GT(wav.info.frames, 48000 * 3 / 2);
+    EXPECT_LT(wav.info.frames, 48000 * 5);
 }
 
 TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {

@@ -229,6 +229,7 @@ platform::Task<> BlueprintReaderManager::ReadAllBlueprint(SharedRaw listRawBluep
     readBlueprintProgressSignal.CurrentProgress = 0;
     signalBus->Fire(readBlueprintProgressSignal);
 
+    ReadingPool(types.size());
     auto owner = container.lock();
     std::vector<platform::Task<>> tasks;
     std::exception_ptr resolveFailure;
@@ -262,7 +263,7 @@ platform::Task<> BlueprintReaderManager::ReadAllBlueprint(SharedRaw listRawBluep
 platform::Task<> BlueprintReaderManager::RunBlueprintTask(std::shared_ptr<IGenericBlueprintReader> blueprintReader,
                                                           const platform::TypeInfo* type, SharedRaw listRawBlueprints,
                                                           bool fromResources) {
-    co_await platform::SwitchToThreadPool();
+    co_await platform::SwitchToThreadPool(*readingPool);
     std::exception_ptr failure;
     try {
         co_await OpenReadBlueprint(std::move(blueprintReader), type, std::move(listRawBlueprints), fromResources);
@@ -321,8 +322,13 @@ platform::Task<std::string> BlueprintReaderManager::LoadRawCsvFromResourceFolder
         logService->Error("Load " + dataPath + " blueprint error!!!");
         logService->Exception(e);
     }
-    co_await platform::SwitchToThreadPool();
+    co_await platform::SwitchToThreadPool(*readingPool);
     co_return text;
+}
+
+platform::ThreadPool& BlueprintReaderManager::ReadingPool(size_t tables) {
+    if (!readingPool) readingPool = std::make_unique<platform::ThreadPool>(static_cast<int>(std::max<size_t>(1, tables)));
+    return *readingPool;
 }
 
 } // namespace blueprint

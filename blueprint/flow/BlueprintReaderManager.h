@@ -16,6 +16,7 @@
 #include "foundation/log/ILogService.h"
 #include "foundation/userdata/IHandleUserDataServices.h"
 #include "platform/async/Task.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/di/DiContainer.h"
 
 namespace blueprint {
@@ -44,6 +45,8 @@ public:
     // falls back to the packaged tables with a warning, so the task ends normally once the tables
     // are read; it fails only when the store of the info record does.
     virtual platform::Task<> LoadBlueprint();
+    // The threads started so far for reading tables: never more than there are tables.
+    int ReadingThreadCount() const { return readingPool ? readingPool->WorkerCount() : 0; }
 
 protected:
     // Whether the stored info names `url` and the archive on the device has exactly the digest `hash`.
@@ -78,6 +81,11 @@ private:
                                        const platform::TypeInfo* type, SharedRaw listRawBlueprints, bool fromResources);
     platform::Task<std::string> LoadRawCsvFromResourceFolder(std::string dataPath);
     bool ArchiveExists() const;
+    // The pool the tables are read on, made at the first load with one thread at most per table
+    // (a table's hops between threads never start a thread of their own). Last, so that it joins
+    // its threads before anything they use goes away.
+    platform::ThreadPool& ReadingPool(size_t tables);
+    std::unique_ptr<platform::ThreadPool> readingPool;
 };
 
 } // namespace blueprint

@@ -47,6 +47,9 @@ TEST_F(FlowLoad, ResourceModeReadsEveryTableWithProgressThenOneSuccess) {
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(readsAtSuccess, 4);
     EXPECT_TRUE(successOnMainThread);
+    // The tables' hops between the main thread and the reading threads start no extra thread.
+    EXPECT_GE(Manager()->ReadingThreadCount(), 1);
+    EXPECT_LE(Manager()->ReadingThreadCount(), TableCount);
 
     // In resource mode a table not marked as packaged still comes from the resources.
     auto characters = Table<CharacterBlueprint>();

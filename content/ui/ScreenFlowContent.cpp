@@ -245,6 +245,10 @@ void RegisterScreenFlowContent(platform::AssetCatalog& catalog) {
 void InstallScreenFlowProject(platform::di::DiContainer& c) {
     c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
     c.Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
+    InstallScreenFlowServices(c);
+}
+
+void InstallScreenFlowServices(platform::di::DiContainer& c) {
     c.Bind<ui::SceneDirector>().AsCached();
     c.Bind<ui::IScreenManager, platform::di::IDisposable, ui::ScreenManager>()
         .FromProvider<ui::ScreenManager>(platform::NewComponentOnNewGameObject<ui::ScreenManager>())

@@ -103,5 +103,7 @@ void RegisterScreenFlowContent(platform::AssetCatalog& catalog);
 // The bindings the screen flow needs in the project container: log service, asset library,
 // scene director, screen manager and the screen-flow signals.
 void InstallScreenFlowProject(platform::di::DiContainer& container);
+// The same without the log service and the asset library, for a project that binds its own.
+void InstallScreenFlowServices(platform::di::DiContainer& container);
 
 } // namespace content

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,4 +26,118 @@ TEST(OrderedMap, EnumeratesInFirstInsertionOrder) {
     EXPECT_EQ(copy, m);
     copy["b"] = 0;
     EXPECT_EQ(m.at("b"), 3);
+}
+
+namespace {
+
+// A reference of what the map must hold: entries in order, found by a linear search.
+struct Model {
+    std::vector<std::pair<int, int>> entries;
+    std::vector<std::pair<int, int>>::iterator Find(int key) {
+        return std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.first == key; });
+    }
+};
+
+} // namespace
+
+TEST(OrderedMap, AgreesWithAReferenceThroughManyAddsErasesAndGrowth) {
+    // Keys that are multiples of large powers of two share their low bits, which must not crowd
+    // the index; small key ranges make erases and re-adds of the same keys frequent.
+    struct Case {
+        int keyRange;
+        int keyStep;
+    };
+    for (Case c : {Case{50, 1}, Case{5000, 1}, Case{3000, 1 << 16}, Case{400, 1024}}) {
+        SCOPED_TRACE(c.keyRange);
+        OrderedMap<int, int> m;
+        Model model;
+        uint32_t seed = 12345;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (int step = 0; step < 20000; ++step) {
+            int key = int(next() % uint32_t(c.keyRange)) * c.keyStep;
+            switch (next() % 4) {
+            case 0:
+            case 1: {
+                bool added = m.try_emplace(key, step).second;
+                bool expected = model.Find(key) == model.entries.end();
+                ASSERT_EQ(added, expected);
+                if (expected) model.entries.emplace_back(key, step);
+                break;
+            }
+            case 2: {
+                auto it = model.Find(key);
+                ASSERT_EQ(m.erase(key), it == model.entries.end() ? 0u : 1u);
+                if (it != model.entries.end()) model.entries.erase(it);
+                break;
+            }
+            case 3: {
+                auto it = model.Find(key);
+                ASSERT_EQ(m.contains(key), it != model.entries.end());
+                if (it != model.entries.end()) {
+                    ASSERT_EQ(m.at(key), it->second);
+                }
+                break;
+            }
+            }
+        }
+        ASSERT_EQ(m.size(), model.entries.size());
+        std::vector<std::pair<int, int>> seen(m.begin(), m.end());
+        EXPECT_EQ(seen, model.entries);
+        // Erasing through iterators while walking, back to front.
+        for (auto it = m.end(); it != m.begin();) {
+            --it;
+            if (it->first % 2) it = m.erase(it);
+        }
+        std::erase_if(model.entries, [](auto& e) { return e.first % 2 != 0; });
+        EXPECT_EQ((std::vector<std::pair<int, int>>(m.begin(), m.end())), model.entries);
+    }
+}
+
+TEST(OrderedMap, EntriesStayInPlaceThroughGrowthMovesAndClears) {
+    OrderedMap<std::string, std::string> m;
+    const std::string* first = &m["first"];
+    for (int i = 0; i < 3000; ++i) m.try_emplace("key" + std::to_string(i), std::string(40, char('a' + i % 26)));
+    EXPECT_EQ(first, &m.at("first"));
+
+    OrderedMap<std::string, std::string> moved(std::move(m));
+    EXPECT_TRUE(m.empty());
+    EXPECT_EQ(m.begin(), m.end());
+    EXPECT_EQ(first, &moved.at("first"));
+    EXPECT_EQ(moved.size(), 3001u);
+    EXPECT_EQ(std::prev(moved.end())->first, "key2999");
+
+    m = std::move(moved);
+    EXPECT_EQ(first, &m.at("first"));
+    OrderedMap<std::string, std::string> copy = m;
+    EXPECT_EQ(copy, m);
+    EXPECT_NE(&copy.at("first"), first);
+
+    m.clear();
+    EXPECT_TRUE(m.empty());
+    EXPECT_FALSE(m.contains("key1"));
+    m["again"] = "x";  // a cleared map fills again
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>(m.begin(), m.end())),
+              (std::vector<std::pair<std::string, std::string>>{{"again", "x"}}));
+    const auto& constMap = copy;
+    OrderedMap<std::string, std::string>::const_iterator it = copy.find("key5");
+    EXPECT_EQ(it, constMap.find("key5"));
+    EXPECT_EQ(constMap.find("nothing"), constMap.end());
+}
+
+TEST(OrderedMap, AValueThatFailsToConstructLeavesTheMapAsItWas) {
+    struct Fussy {
+        explicit Fussy(int v) : value(v) {
+            if (v < 0) throw std::invalid_argument("negative");
+        }
+        int value;
+    };
+    OrderedMap<int, Fussy> m;
+    m.try_emplace(1, 1);
+    EXPECT_THROW(m.try_emplace(2, -1), std::invalid_argument);
+    EXPECT_EQ(m.size(), 1u);
+    EXPECT_FALSE(m.contains(2));
+    m.try_emplace(3, 3);
+    std::vector<int> keys;
+    for (auto& [k, v] : m) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<int>{1, 3}));
 }

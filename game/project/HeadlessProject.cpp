@@ -48,9 +48,16 @@ void RequireRead(platform::di::DiContainer& project) {
 } // namespace
 
 std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
+    auto project = platform::di::DiContainer::Create();
+    InstallHeadlessProject(*project);
+    project->Start();
+    return project;
+}
+
+void InstallHeadlessProject(platform::di::DiContainer& container) {
     if (!platform::PlayerPrefs::IsOpen()) throw std::runtime_error("The preference store is not open");
     RegisterGeneratedClips();
-    auto project = platform::di::DiContainer::Create();
+    auto* project = &container;
     project->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle().NonLazy();
     project->Bind<foundation::IHandleUserDataServices>()
         .FromMethod([](platform::di::DiContainer& c) {
@@ -72,8 +79,6 @@ std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject() {
     // dispose hooks, so it still follows the stored volume levels.
     project->Unbind<foundation::IAudioService>();
     project->Bind<foundation::IAudioService>().To<AudioServiceGroovlin>().AsCached().NonLazy();
-    project->Start();
-    return project;
 }
 
 void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds) {

@@ -13,6 +13,8 @@ namespace game {
 // Builds and starts the project container, after making the generated clips loadable by key. The
 // preference store must be open: the player-record store keeps its records there.
 std::shared_ptr<platform::di::DiContainer> CreateHeadlessProject();
+// The same bindings (and clips) in a container someone else starts, such as the project context's.
+void InstallHeadlessProject(platform::di::DiContainer& project);
 
 // Reads every design table through the blueprint flow, running frames while its table tasks wait
 // for the main thread. Throws std::runtime_error when the load does not end within the remote

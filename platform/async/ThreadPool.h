@@ -84,15 +84,18 @@ Task<R> RunOnThreadPool(F&& fn, CancellationToken token = {}) {
     return source.GetTask();
 }
 
-// Continues the awaiting coroutine on a pool thread (always hops, even from a worker).
+// Continues the awaiting coroutine on a pool thread (always hops, even from a worker): the shared
+// pool's, or that of a pool of the caller's own, which must outlive the await.
 struct SwitchToThreadPoolAwaiter {
+    ThreadPool* pool = nullptr;  // none: the shared pool
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
-        ThreadPool::Shared().Enqueue([handle] { handle.resume(); });
+        (pool ? *pool : ThreadPool::Shared()).Enqueue([handle] { handle.resume(); });
     }
     void await_resume() const noexcept {}
 };
 inline SwitchToThreadPoolAwaiter SwitchToThreadPool() { return {}; }
+inline SwitchToThreadPoolAwaiter SwitchToThreadPool(ThreadPool& pool) { return {&pool}; }
 
 // Continues on the main thread: at once when already there, else at the next drain of posted work.
 // A cancelled token makes the await throw OperationCanceledException once on the main thread.

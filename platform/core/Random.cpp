@@ -50,6 +50,25 @@ float Random::value() {
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 
+RandomStream::RandomStream() : engine_(Random::NextU64()) {}
+RandomStream::RandomStream(uint64_t seed) : engine_(seed) {}
+
+double RandomStream::NextDouble() {
+    // 53 random bits: every double of the form k / 2^53, never 1.
+    return static_cast<double>(engine_() >> 11) / static_cast<double>(1ull << 53);
+}
+
+int RandomStream::Next(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    return static_cast<int>(min + static_cast<int64_t>(engine_() % span));
+}
+
+float RandomStream::Range(float min, float max) {
+    auto bits = engine_() % ((1ull << 24) + 1);
+    return min + (max - min) * static_cast<float>(static_cast<double>(bits) / static_cast<double>(1ull << 24));
+}
+
 Guid Guid::NewGuid() {
     Guid g;
     uint64_t a = Random::NextU64(), b = Random::NextU64();

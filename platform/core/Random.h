@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,23 @@ public:
     // Uniform float in [0, 1].
     static float value();
     static uint64_t NextU64();
+};
+
+// A generator of its own, for a caller that wants a stream apart from the engine's. Seeded from
+// the engine's source unless given a seed, so a run seeded through Random::InitState replays.
+class RandomStream {
+public:
+    RandomStream();
+    explicit RandomStream(uint64_t seed);
+    // Uniform in [0, 1).
+    double NextDouble();
+    // Uniform integer in [min, max); min when max <= min.
+    int Next(int min, int maxExclusive);
+    // Uniform float in the closed range [min, max].
+    float Range(float min, float max);
+
+private:
+    std::mt19937_64 engine_;
 };
 
 // A 128-bit identifier, rendered in the 8-4-4-4-12 hexadecimal form.

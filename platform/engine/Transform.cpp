@@ -158,6 +158,19 @@ Vector3 Transform::lossyScale() const {
     return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+Vector3 Transform::up() const {
+    Vector3 e = eulerAngles();
+    auto rad = [](float deg) { return static_cast<double>(deg) * std::numbers::pi / 180.0; };
+    double cx = std::cos(rad(e.x)), sx = std::sin(rad(e.x));
+    double cy = std::cos(rad(e.y)), sy = std::sin(rad(e.y));
+    double cz = std::cos(rad(e.z)), sz = std::sin(rad(e.z));
+    // (0, 1, 0) turned about z, then x, then y.
+    double x = -sz, y = cz, z = 0;
+    double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
+    double x2 = x * cy + z1 * sy, z2 = -x * sy + z1 * cy;
+    return {static_cast<float>(x2), static_cast<float>(y1), static_cast<float>(z2)};
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const { return WorldMatrix().Apply(local); }
 Vector3 Transform::InverseTransformPoint(Vector3 world) const { return WorldMatrix().ApplyInverse(world); }
 

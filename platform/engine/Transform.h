@@ -56,6 +56,9 @@ public:
     Vector3 eulerAngles() const;
     void SetEulerAngles(Vector3 world);
     Vector3 lossyScale() const;
+    // The direction of the local y axis in the world, from the world Euler angles applied as a
+    // turn about z, then x, then y (the tilts about x and y only show here, not in placement).
+    Vector3 up() const;
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

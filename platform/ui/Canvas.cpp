@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <cmath>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Layout.h"
@@ -16,14 +18,59 @@ const Canvas& Canvas::sortingCanvas() const {
     return *transform().parent()->gameObject().GetComponentInParent<Canvas>(true)->sortingCanvas().GetComponent<Canvas>();
 }
 
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* canvas = this;
+    while (!canvas->isRootCanvas()) canvas = canvas->transform().parent()->gameObject().GetComponentInParent<Canvas>(true).Get();
+    return *canvas;
+}
+
+const Camera* Canvas::eventCamera() const {
+    const Canvas& root = rootCanvas();
+    if (root.renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    return root.worldCamera.Get();
+}
+
 void Canvas::FitToScreen() {
     if (!isRootCanvas()) return;
     auto rt = EnsureRect(gameObject());
+    float factor = 1;
+    if (auto scaler = GetComponent<CanvasScaler>()) factor = scaler->ScaleFactor();
+    float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    transform().SetLocalScale(Vector3::one());
-    transform().SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0});
+    rt->sizeDelta = {width / factor, height / factor};
+    if (const Camera* camera = eventCamera()) {
+        float scale = camera->WorldUnitsPerPixel(planeDistance) * factor;
+        transform().SetLocalScale({scale, scale, 1});
+        transform().SetEulerAngles({0, 0, camera->transform().eulerAngles().z});
+        transform().SetPosition(camera->ScreenToWorldPoint({width * 0.5f, height * 0.5f, planeDistance}));
+    } else {
+        transform().SetLocalScale({factor, factor, 1});
+        transform().SetPosition({width * 0.5f, height * 0.5f, 0});
+    }
+}
+
+float CanvasScaler::ScaleFactor() const {
+    float factor = 1;
+    switch (uiScaleMode) {
+    case ScaleMode::ConstantPixelSize:
+        factor = scaleFactor;
+        break;
+    case ScaleMode::ScaleWithScreenSize: {
+        if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+        double logWidth = std::log2(Screen::width() / static_cast<double>(referenceResolution.x));
+        double logHeight = std::log2(Screen::height() / static_cast<double>(referenceResolution.y));
+        factor = static_cast<float>(std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight));
+        break;
+    }
+    case ScaleMode::ConstantPhysicalSize: {
+        float dpi = Screen::dpi() > 0 ? Screen::dpi() : fallbackScreenDPI;
+        if (defaultSpriteDPI <= 0) return 1;
+        factor = dpi / defaultSpriteDPI;
+        break;
+    }
+    }
+    return std::isfinite(factor) && factor > 0 ? factor : 1;
 }
 
 void Canvas::Awake() { FitToScreen(); }

@@ -69,7 +69,8 @@ void EventSystem::CancelAll() {
     // A pointer held while input goes off is let go where it is, without a click.
     auto held = std::move(pointers_);
     pointers_.clear();
-    for (auto& [id, data] : held) {
+    for (auto& entry : held) {
+        auto& data = entry.second;  // a plain reference: clang 14 lets no lambda capture a structured binding
         Execute<IPointerUpHandler>(data.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         if (data.dragging) Execute<IEndDragHandler>(data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }

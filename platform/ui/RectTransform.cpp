@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace platform::ui {
 
@@ -114,9 +116,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const {
     ForceUpdateLayout();
-    Vector3 local = transform().InverseTransformPoint({point.x, point.y, 0});
-    LocalRect r = rect();
-    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+    auto canvas = GetComponentInParent<Canvas>(true);
+    return RectTransformUtility::RectangleContainsScreenPoint(*this, point, canvas ? canvas->eventCamera() : nullptr);
 }
 
 Ref<RectTransform> EnsureRect(GameObject& object) {

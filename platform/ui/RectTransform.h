@@ -35,9 +35,11 @@ public:
     // Stretches over the whole parent rectangle.
     void StretchToParent();
 
-    // Lower-left, upper-left, upper-right, lower-right, in world (screen) space.
+    // Lower-left, upper-left, upper-right, lower-right, in world space (screen pixels on a canvas
+    // drawn over the screen).
     std::array<Vector3, 4> GetWorldCorners() const;
-    // True when the world (screen) point lies inside the rectangle, edges included.
+    // True when the screen point lies inside the rectangle, edges included, seen through the
+    // camera of its canvas (if any).
     bool ContainsScreenPoint(Vector2 point) const;
 
     // The RectTransform of the parent object; none for a root or under a plain object.

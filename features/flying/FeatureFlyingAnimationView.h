@@ -1,0 +1,20 @@
+// FeatureFlyingAnimationView: marks a place on the UI that reward items can fly to (a currency
+// counter, for one). The items land on its target transform, or on its own transform when no
+// target is set.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
+
+namespace features {
+
+class FeatureFlyingAnimationView : public platform::Cloneable<FeatureFlyingAnimationView> {
+public:
+    platform::Ref<platform::Transform> targetFlyingAnimation;
+
+    platform::Ref<platform::Transform> TargetFlyingAnimation() const {
+        return targetFlyingAnimation ? targetFlyingAnimation : platform::Ref<platform::Transform>(&transform());
+    }
+};
+
+} // namespace features
