@@ -1,5 +1,9 @@
 #include "features/RegisterTypes.h"
 
+#include "features/iap/FeatureIapServices.h"
+#include "features/rewarddispatch/FeatureRewardExecutors.h"
+#include "features/rewarddispatch/FeatureRewardHandler.h"
+
 #include "features/ads/FeatureAdsServices.h"
 #include "features/ads/FeatureBreakAdsPopup.h"
 #include "features/ads/FeatureNoAds.h"
@@ -49,6 +53,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<ICondition>();
     registry.Register<IRewardRecord>();
     registry.Register<RewardRecord>();
+    registry.Register<IFeatureRewardExecutorBase>();
+    registry.Register<FeatureRewardExecutorBase>();
+    platform::di::RegisterInjectable<FeatureAddCurrencyExecutor>(registry);
+    platform::di::RegisterInjectable<FeatureAddItemExecutor>(registry);
+    platform::di::RegisterInjectable<FeatureRemoveAdsRewardExecutor>(registry);
+    platform::di::RegisterInjectable<FeatureRewardHandler>(registry);
+    platform::di::RegisterInjectable<FeatureIapServices>(registry);
     RegisterFeatureBlueprints(registry);
     registry.Register<IFeatureGameState>();
     registry.Register<IFeatureStateMachine>();

@@ -55,9 +55,24 @@ platform::Task<platform::SceneInstance> SceneDirector::LoadSingleSceneByAssetKey
         ReportFailure(sceneName, std::current_exception());
         throw;
     }
-    co_await UnloadSceneAsync(old);
+    if (mode == platform::LoadSceneMode::Single) {
+        // A single load replaces every scene when it activates, the old one with them. Unloading
+        // the old scene by hand before that would unload the last loaded scene, which the engine
+        // refuses; after it, the asset library only lets go of the old scene's load.
+        if (activeOnLoad) {
+            co_await record.ActivateAsync()->AsTask();
+            co_await UnloadSceneAsync(old);
+        } else if (const auto& operation = record.Operation()) {
+            operation->OnCompleted([assets = GameAssets, old](platform::AsyncOperation&) {
+                auto unloading = assets->UnloadSceneAsync(old);
+                assets->UnloadUnusedAssets(old).Forget();
+            });
+        }
+    } else {
+        co_await UnloadSceneAsync(old);
+        if (activeOnLoad) record.ActivateAsync();
+    }
     platform::Resources::UnloadUnusedAssetsAsync().Forget();
-    if (activeOnLoad) record.ActivateAsync();
     FireFinish(old, {sceneName}, sceneName);
     co_return record;
 }

@@ -212,6 +212,28 @@ TEST_F(SceneDirectorTest, ALoadWithoutActivationWaitsForTheCaller) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Other");
 }
 
+// From a scene loaded by key to another one loaded by key: the old scene is the only loaded one
+// until the new one activates, and goes with that activation.
+TEST_F(SceneDirectorTest, AChangeBetweenScenesLoadedByKeyReplacesTheOldOne) {
+    for (bool activeOnLoad : {true, false}) {
+        SCOPED_TRACE(activeOnLoad ? "activated by the director" : "activated by the caller");
+        auto first = director->LoadSingleSceneAsync("Other");
+        Finish(first);
+        ASSERT_TRUE(first.IsCompletedSuccessfully());
+        signals.clear();
+        auto second = director->LoadSingleSceneAsync("Main", LoadSceneMode::Single, activeOnLoad);
+        Finish(second);
+        ASSERT_TRUE(second.IsCompletedSuccessfully());
+        EXPECT_EQ(signals, (std::vector<std::string>{"start Other/Main/Main", "finish Other/Main/Main"}));
+        if (!activeOnLoad) Finish(second.Result().ActivateAsync()->AsTask());
+        Frames(2);
+        EXPECT_EQ(SceneManager::sceneCount(), 1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
+        EXPECT_EQ(::ui::SceneDirector::CurrentSceneName, "Main");
+        EXPECT_FALSE(console.ContainsSubstring("cannot be unloaded"));
+    }
+}
+
 TEST_F(SceneDirectorTest, SeveralScenesLoadTogetherAndOneBecomesActive) {
     auto load = director->LoadMultipleSceneAsync("Other", {"Other", "Main"});
     Finish(load);
