@@ -21,6 +21,8 @@
 #include "game/soundtrack/SoundTrackLoopsBaseOnFirstTrack.h"
 #include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"
 #include "game/soundtrack/SoundTrackManagerForceUpdateAtFixedBeatTime.h"
+#include "game/stage/GameUIPresenter.h"
+#include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
 #include "platform/di/Injectable.h"
 #include "ui/screenflow/ScreenAttributes.h"
@@ -58,6 +60,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<RatePopupPresenter>(registry).Attr(ui::PopupInfoAttribute("RatePopupView", true, true, false));
     registry.Register<SettingView>();
     platform::di::RegisterInjectable<SettingPresenter>(registry).Attr(ui::PopupInfoAttribute("SettingView", true, true, false));
+    platform::di::RegisterInjectable<FeatureGameAdsServices>(registry);
+    platform::di::RegisterInjectable<FeatureGameTimeMarks>(registry);
+    platform::di::RegisterInjectable<MelodyItemPresenter>(registry);
+    platform::di::RegisterInjectable<GameUIPresenter>(registry).Attr(ui::PopupInfoAttribute("GameUIView", true, true, false));
+    platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));
+    platform::di::RegisterInjectable<WarningAdsPopupPresenter>(registry)
+        .Attr(ui::PopupInfoAttribute("WarningAdsPopupView", true, true, false));
 }
 
 } // namespace game
