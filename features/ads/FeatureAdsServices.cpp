@@ -8,6 +8,7 @@
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureLevelDataControllerData.h"
+#include "features/extension/FeatureExtension.h"
 #include "features/signals/FeatureSignals.h"
 #include "foundation/application/ApplicationSignals.h"
 #include "platform/async/Awaitables.h"
@@ -354,11 +355,11 @@ void FeatureAdsServices::ShowAOAAdsIfAvailable(bool isFireEligibleSignal) {
     std::shared_ptr<services::IAOAAdService> chosen;
     for (auto& s : aoaAdServices) {
         bool ready = s->IsAOAReady();
-        logService->Log(fmt::format("ShowAOAAds {0}, {1}", ServiceName(typeid(*s)), Bool(ready)), LogLevel::LOG);
+        FeatureExtension::LogMessage(*this, fmt::format("ShowAOAAds {0}, {1}", ServiceName(typeid(*s)), Bool(ready)));
         if (ready && !chosen) chosen = s;
     }
     if (!chosen) return;
-    logService->Log(fmt::format("ShowAOAAds {0}, {1}", ServiceName(typeid(*chosen)), Bool(true)), LogLevel::LOG);
+    FeatureExtension::LogMessage(*this, fmt::format("ShowAOAAds {0}, {1}", ServiceName(typeid(*chosen)), Bool(true)));
     signalBus->Fire(services::AppOpenCalledSignal(""));
     chosen->ShowAOAAds();
     if (IsCheckedShowFirstOpen) HideCollapsibleBannerAd();
@@ -386,7 +387,7 @@ services::BannerLoadStrategy FeatureAdsServices::BannerLoadStrategy() const { re
 void FeatureAdsServices::InternalShowMediationBannerAd(BannerAdsPosition position, int width, int height) {
     auto* first = FirstService();
     if (!first) return;
-    logService->Log("InternalShowMediationBannerAd " + ServiceName(typeid(*first)), LogLevel::LOG);
+    FeatureExtension::LogMessage(*this, "InternalShowMediationBannerAd " + ServiceName(typeid(*first)));
     first->ShowBannerAd(position, width, height);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/binding/BindingUtils.h"
+#include "platform/context/SceneContext.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
@@ -105,13 +106,27 @@ void FeatureExtension::AutoSizeCameraOrthographicSize(platform::Camera& camera, 
     camera.orthographicSize = screenAspect >= w / h ? h / ratioCamera : (w / ratioCamera) / screenAspect;
 }
 
-void FeatureExtension::Log(std::string_view message) {
-    foundation::BindingUtils::GetCurrentContainer()->Resolve<foundation::ILogService>()->Log(message,
-                                                                                              foundation::LogLevel::LOG);
+namespace {
+// The current scene's log service. Between scenes (the old one gone, the next not yet awake) the
+// project's, which the scenes' containers hand on anyway: a log line must not stop the project
+// services that write it (the ads facade logs from its tick). With no container at all the scene
+// lookup's null-reference error stands.
+std::shared_ptr<foundation::ILogService> CurrentLogService() {
+    std::shared_ptr<platform::di::DiContainer> container;
+    try {
+        container = foundation::BindingUtils::GetCurrentContainer();
+    } catch (const foundation::NullReferenceException&) {
+        if (!platform::ProjectContext::HasContainer()) throw;
+        return platform::ProjectContext::Container().Resolve<foundation::ILogService>();
+    }
+    return container->Resolve<foundation::ILogService>();
 }
+} // namespace
+
+void FeatureExtension::Log(std::string_view message) { CurrentLogService()->Log(message, foundation::LogLevel::LOG); }
 
 void FeatureExtension::LogWithColor(std::string_view message, platform::Color color) {
-    foundation::BindingUtils::GetCurrentContainer()->Resolve<foundation::ILogService>()->LogWithColor(message, color);
+    CurrentLogService()->LogWithColor(message, color);
 }
 
 bool FeatureExtension::NetworkReachable() {

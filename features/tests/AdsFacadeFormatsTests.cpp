@@ -162,6 +162,9 @@ TEST_F(FormatsTest, TheMediationBannerWaitsForTheNetworkAndRemovedAdsShowNoBanne
     Frames(1);
     EXPECT_EQ(ads->calls, Calls{"ShowBannerAd(320x50)"});
     EXPECT_EQ(bannerStates, std::vector<bool>{true});
+    // The line goes through the current scene's log service, not the facade's own.
+    EXPECT_TRUE(sceneLog->Has("InternalShowMediationBannerAd ScriptedAds"));
+    EXPECT_FALSE(console.ContainsSubstring("InternalShowMediationBannerAd"));
 
     facade->RemoveAds();
     ads->calls.clear();
@@ -218,12 +221,17 @@ TEST_F(FormatsTest, TheFirstStartShowsNoAppOpenAdAndASecondStartShowsOneOnceLoad
     Start({{"enable_aoa_ad", "true"}}, 2);
     Seconds(2);
     EXPECT_EQ(aoa->shown, 0);
+    EXPECT_TRUE(sceneLog->Has("ShowAOAAds AppOpenAds, False"));
+    sceneLog->lines.clear();
     aoa->ready = true;
     Seconds(3);
     EXPECT_EQ(aoa->shown, 1);
     EXPECT_EQ(eligible, 1);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(facade->IsOpenedAOAFirstOpen);
+    // Each service's readiness, then the chosen one, through the scene's log service.
+    EXPECT_EQ(sceneLog->lines, (std::vector<std::string>{"ShowAOAAds AppOpenAds, True", "ShowAOAAds AppOpenAds, True"}));
+    EXPECT_FALSE(console.ContainsSubstring("ShowAOAAds"));
 }
 
 TEST_F(FormatsTest, NoAppOpenAdWithinTheThresholdMeansNoneThisRun) {

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "features/ads/FeatureAdsServices.h"
@@ -22,10 +24,12 @@
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/IHandleUserDataServices.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
+#include "platform/context/SceneContext.h"
 #include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
 #include "services/ads/AdSignals.h"
 #include "services/purchase/PurchaseSignals.h"
 #include "services/remoteconfig/AdServicesConfig.h"
@@ -37,38 +41,44 @@
 
 namespace adstest {
 
+// Declares T unless the bus already has it (a screen-flow install may have declared it).
+template <class T>
+void Declare(platform::di::SignalBus& bus) {
+    if (!bus.IsDeclared<T>()) bus.DeclareSignal<T>();
+}
+
 inline void DeclareFacadeSignals(platform::di::SignalBus& bus) {
     using namespace services;
-    bus.DeclareSignal<BannerAdPresentedSignal>();
-    bus.DeclareSignal<MRecAdLoadedSignal>();
-    bus.DeclareSignal<InterstitialAdDisplayedFailedSignal>();
-    bus.DeclareSignal<InterstitialAdDisplayedSignal>();
-    bus.DeclareSignal<InterstitialAdClosedSignal>();
-    bus.DeclareSignal<InterstitialAdCalledSignal>();
-    bus.DeclareSignal<InterstitialAdEligibleSignal>();
-    bus.DeclareSignal<RewardInterstitialAdCalledSignal>();
-    bus.DeclareSignal<RewardInterstitialAdClosedSignal>();
-    bus.DeclareSignal<RewardedAdDisplayedSignal>();
-    bus.DeclareSignal<RewardedAdEligibleSignal>();
-    bus.DeclareSignal<RewardedAdCalledSignal>();
-    bus.DeclareSignal<RewardedAdOfferSignal>();
-    bus.DeclareSignal<RewardedAdClosedSignal>();
-    bus.DeclareSignal<RewardedAdShowFailedSignal>();
-    bus.DeclareSignal<AppOpenFullScreenContentOpenedSignal>();
-    bus.DeclareSignal<AppOpenFullScreenContentClosedSignal>();
-    bus.DeclareSignal<AppOpenEligibleSignal>();
-    bus.DeclareSignal<AppOpenCalledSignal>();
-    bus.DeclareSignal<RemoteConfigFetchedSucceededSignal>();
-    bus.DeclareSignal<OnStartDoingIAPSignal>();
-    bus.DeclareSignal<OnIAPPurchaseSuccessSignal>();
-    bus.DeclareSignal<OnIAPPurchaseFailedSignal>();
-    bus.DeclareSignal<foundation::ApplicationPauseSignal>();
-    bus.DeclareSignal<foundation::UserDataLoadedSignal>();
-    bus.DeclareSignal<ui::ScreenShowSignal>();
-    bus.DeclareSignal<ui::ScreenCloseSignal>();
-    bus.DeclareSignal<features::FeatureOnRemoveAdsSucceedSignal>();
-    bus.DeclareSignal<features::FeatureOnUpdateBannerStateSignal>();
-    bus.DeclareSignal<features::FeatureLevelStartedSignal>();
+    Declare<BannerAdPresentedSignal>(bus);
+    Declare<MRecAdLoadedSignal>(bus);
+    Declare<InterstitialAdDisplayedFailedSignal>(bus);
+    Declare<InterstitialAdDisplayedSignal>(bus);
+    Declare<InterstitialAdClosedSignal>(bus);
+    Declare<InterstitialAdCalledSignal>(bus);
+    Declare<InterstitialAdEligibleSignal>(bus);
+    Declare<RewardInterstitialAdCalledSignal>(bus);
+    Declare<RewardInterstitialAdClosedSignal>(bus);
+    Declare<RewardedAdDisplayedSignal>(bus);
+    Declare<RewardedAdEligibleSignal>(bus);
+    Declare<RewardedAdCalledSignal>(bus);
+    Declare<RewardedAdOfferSignal>(bus);
+    Declare<RewardedAdClosedSignal>(bus);
+    Declare<RewardedAdShowFailedSignal>(bus);
+    Declare<AppOpenFullScreenContentOpenedSignal>(bus);
+    Declare<AppOpenFullScreenContentClosedSignal>(bus);
+    Declare<AppOpenEligibleSignal>(bus);
+    Declare<AppOpenCalledSignal>(bus);
+    Declare<RemoteConfigFetchedSucceededSignal>(bus);
+    Declare<OnStartDoingIAPSignal>(bus);
+    Declare<OnIAPPurchaseSuccessSignal>(bus);
+    Declare<OnIAPPurchaseFailedSignal>(bus);
+    Declare<foundation::ApplicationPauseSignal>(bus);
+    Declare<foundation::UserDataLoadedSignal>(bus);
+    Declare<ui::ScreenShowSignal>(bus);
+    Declare<ui::ScreenCloseSignal>(bus);
+    Declare<features::FeatureOnRemoveAdsSucceedSignal>(bus);
+    Declare<features::FeatureOnUpdateBannerStateSignal>(bus);
+    Declare<features::FeatureLevelStartedSignal>(bus);
 }
 
 // Remote values by key (after a fetch); keys it does not hold read as their defaults.
@@ -131,6 +141,23 @@ public:
     std::function<void()> completed, failed;
 };
 
+// A log service that keeps its lines: the scene's, to tell them from the facade's own.
+class RecordingLog : public foundation::ILogService {
+public:
+    void Log(std::string_view line, foundation::LogLevel) override { lines.emplace_back(line); }
+    void LogWithColor(std::string_view line, std::optional<platform::Color>) override { lines.emplace_back(line); }
+    void Warning(std::string_view line) override { lines.emplace_back(line); }
+    void Error(std::string_view line) override { lines.emplace_back(line); }
+    void Exception(const std::exception& e) override { lines.emplace_back(e.what()); }
+    void Exception(const std::exception& e, std::string_view) override { lines.emplace_back(e.what()); }
+    bool Has(std::string_view line) const {
+        for (const auto& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
 struct LevelControllerParts;
 
 // The facade over scripted ads and remote values, ticked every frame.
@@ -138,14 +165,24 @@ class FacadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Engine::Reset();
+        platform::ProjectContext::Reset();
         bus = std::make_shared<platform::di::SignalBus>();
         DeclareFacadeSignals(*bus);
+        // The scene the facade runs under: its container's log service takes the lines the facade
+        // writes through the feature helpers.
+        platform::SceneManager::RegisterScene("AdsFacadeScene", [log = sceneLog](platform::Scene) {
+            auto context = platform::GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
+            context->installers.push_back(
+                [log](platform::di::DiContainer& c) { c.Bind<foundation::ILogService>().FromInstance(log); });
+        });
+        platform::SceneManager::LoadScene("AdsFacadeScene");
     }
     void TearDown() override {
         Stop();
         platform::FrameLoop::Main().SetFixedStep(1.0 / 60.0);
         platform::Time::SetTimeScale(1);
         platform::Engine::Reset();
+        platform::ProjectContext::Reset();
     }
 
     // Builds and initialises the facade with `remote` values; `openTime` is the count of starts.
@@ -182,6 +219,7 @@ protected:
     static void Seconds(double s) { platform::FrameLoop::Main().RunFrames(static_cast<int>(s * 60 + 0.5)); }
     static void Frames(int n) { platform::FrameLoop::Main().RunFrames(n); }
 
+    std::shared_ptr<RecordingLog> sceneLog = std::make_shared<RecordingLog>();
     std::shared_ptr<platform::di::SignalBus> bus;
     std::shared_ptr<KeyedRemoteConfig> remote;
     std::shared_ptr<services::AdServicesConfig> config;

@@ -212,6 +212,19 @@ TEST_F(FeatureExtensionTest, LogsThroughTheCurrentScenesLogServiceAndReadsTheNet
     EXPECT_TRUE(console.Contains("plain line"));
     EXPECT_TRUE(console.Contains("<color=#00FF00>green line</color>"));
 
+    // Between scenes the project's log service takes the line; with no container at all the
+    // scene lookup's error stands.
+    ProjectContext::Reset();
+    Engine::Reset();
+    EXPECT_THROW(FeatureExtension::LogMessage(receiver, "nowhere"), foundation::NullReferenceException);
+    ProjectContext::AddInstallStep(
+        [](di::DiContainer& c) { c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle(); });
+    ProjectContext::Container();
+    FeatureExtension::LogMessage(receiver, "between scenes");
+    FeatureExtension::LogMessage(receiver, "red between scenes", Color::red());
+    EXPECT_TRUE(console.Contains("between scenes"));
+    EXPECT_TRUE(console.Contains("<color=#FF0000>red between scenes</color>"));
+
     EXPECT_TRUE(FeatureExtension::HasInternetConnection(receiver));
     Application::SetInternetReachability(NetworkReachability::NotReachable);
     EXPECT_FALSE(FeatureExtension::HasInternetConnection(receiver));
