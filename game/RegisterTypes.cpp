@@ -24,6 +24,8 @@
 #include "game/stage/GameUIPresenter.h"
 #include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
+#include "game/state/GameStateMachine.h"
+#include "game/state/GameStates.h"
 #include "platform/di/Injectable.h"
 #include "ui/screenflow/ScreenAttributes.h"
 
@@ -67,6 +69,13 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));
     platform::di::RegisterInjectable<WarningAdsPopupPresenter>(registry)
         .Attr(ui::PopupInfoAttribute("WarningAdsPopupView", true, true, false));
+    registry.Register<BaseState>();
+    platform::di::RegisterInjectable<GameHomeState>(registry);
+    platform::di::RegisterInjectable<LoadingGameplayState>(registry);
+    platform::di::RegisterInjectable<PlayingState>(registry);
+    platform::di::RegisterInjectable<GamePlayState>(registry);
+    platform::di::RegisterInjectable<GameEndState>(registry);
+    platform::di::RegisterInjectable<GameStateMachine>(registry);
 }
 
 } // namespace game

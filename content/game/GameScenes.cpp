@@ -1,0 +1,61 @@
+#include "content/game/GameScenes.h"
+
+#include <string>
+
+#include "game/project/GameInstallers.h"
+#include "platform/context/SceneContext.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/root/RootUICanvas.h"
+
+namespace content {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+namespace pui = platform::ui;
+
+Ref<ui::RootUICanvas> BuildRootUICanvas() {
+    auto& canvasObject = GameObject::Create("RootUICanvas");
+    canvasObject.AddComponent<pui::Canvas>();
+    auto root = canvasObject.AddComponent<ui::RootUICanvas>();
+    Ref<platform::Transform> layers[3];
+    const char* names[3] = {"ScreenLayer", "ClosedLayer", "OverlayLayer"};
+    for (int i = 0; i < 3; ++i) {
+        auto& layer = GameObject::Create(names[i], &canvasObject.transform());
+        pui::EnsureRect(layer)->StretchToParent();
+        layers[i] = Ref<platform::Transform>(&layer.transform());
+    }
+    // Parked views stay out of sight and out of reach.
+    auto closedGroup = layers[1]->gameObject().AddComponent<pui::CanvasGroup>();
+    closedGroup->alpha = 0;
+    closedGroup->blocksRaycasts = false;
+    root->rootUIShowTransform = layers[0];
+    root->rootUIClosedTransform = layers[1];
+    root->rootUIOverlayTransform = layers[2];
+    return root;
+}
+
+template <class SceneInstaller>
+void BuildScene() {
+    Ref<ui::RootUICanvas> root = BuildRootUICanvas();
+    auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
+    context->installers.push_back([root](platform::di::DiContainer& container) {
+        SceneInstaller installer(root);
+        container.Install(installer);
+    });
+}
+
+} // namespace
+
+void RegisterGameScenes(platform::AssetCatalog& catalog) {
+    platform::Resources::RegisterTemplate(game::EventSystemResourcePath,
+                                          [](GameObject& root) { root.AddComponent<pui::EventSystem>(); });
+    catalog.RegisterScene(LoadingSceneName, [](platform::Scene) { BuildScene<game::LoadingSceneInstaller>(); });
+    catalog.RegisterScene(MainSceneName, [](platform::Scene) { BuildScene<game::MainSceneInstaller>(); });
+}
+
+} // namespace content

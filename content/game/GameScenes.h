@@ -1,0 +1,16 @@
+// The game's two scenes, built in code: "0.LoadingScene" (the loading screen) and "1.MainScene"
+// (the carousel and the stage), each a UI root with its three layers and a scene context running
+// the scene's installer; and the packaged "EventSystem" template the project binds.
+#pragma once
+
+#include "platform/assets/AssetCatalog.h"
+
+namespace content {
+
+inline constexpr const char* LoadingSceneName = "0.LoadingScene";
+inline constexpr const char* MainSceneName = "1.MainScene";
+
+// Registers both scenes in the catalog and the event-system template with the packaged resources.
+void RegisterGameScenes(platform::AssetCatalog& catalog);
+
+} // namespace content

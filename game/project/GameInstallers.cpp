@@ -1,0 +1,60 @@
+#include "game/project/GameInstallers.h"
+
+#include "features/conditions/ConditionInstaller.h"
+#include "features/timemark/TimeMarkInstaller.h"
+#include "foundation/audio/IAudioService.h"
+#include "foundation/binding/BindingUtils.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/pool/ObjectPoolManager.h"
+#include "game/audio/AudioServiceGroovlin.h"
+#include "game/controller/GameController.h"
+#include "game/controller/IReloadOnGameReset.h"
+#include "game/internet/CheckInternetService.h"
+#include "game/progress/GameProgressDataController.h"
+#include "game/skin/SkeletonSkinService.h"
+#include "game/state/GameDataState.h"
+#include "game/state/GameStartSignal.h"
+#include "game/state/GameStateMachine.h"
+#include "platform/context/EngineProviders.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/root/KeystoneInstaller.h"
+#include "ui/screenflow/ScreenManager.h"
+
+namespace game {
+
+void GameProjectInstaller::InstallBindings() {
+    auto& container = Container();
+    container.Install<SignalDeclarationInstaller>();
+    container.Install<ui::KeystoneInstaller>();
+    container.Install<features::ConditionInstaller>();
+    container.Install<features::TimeMarkInstaller>();
+    // The game never lets the screen manager handle the back key itself: its object stays inactive.
+    if (auto screenManager = container.Resolve<ui::ScreenManager>()) screenManager->gameObject().SetActive(false);
+    container.Bind<platform::ui::EventSystem>()
+        .FromProvider<platform::ui::EventSystem>(
+            platform::FromComponentInNewPrefabResource<platform::ui::EventSystem>(EventSystemResourcePath))
+        .AsCached()
+        .NonLazy();
+    container.BindInterfacesAndSelfTo<GameDataState>().AsCached().NonLazy();
+    // Every holder of the contract gets the game's service; the kit's keeps its initialise and
+    // dispose hooks, so it still follows the stored volume levels.
+    container.Unbind<foundation::IAudioService>();
+    container.Bind<foundation::IAudioService>().To<AudioServiceGroovlin>().AsCached().NonLazy();
+}
+
+void LoadingSceneInstaller::InstallBindings() { BaseSceneInstallerTemplate::InstallBindings(); }
+
+void MainSceneInstaller::InstallBindings() {
+    BaseSceneInstallerTemplate::InstallBindings();
+    auto& container = Container();
+    container.DeclareSignal<GameStartSignal>();
+    container.Install<GameStateMachineInstaller>();
+    container.BindInterfacesAndSelfTo<SkeletonSkinService>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<GameController>().AsSingle().NonLazy();
+    container.BindInterfacesAndSelfTo<CheckInternetService>().AsSingle().NonLazy();
+    // The project holds another controller over the same record; inside the scene this one serves.
+    container.BindInterfacesAndSelfTo<GameProgressDataController>().AsSingle().NonLazy();
+    foundation::BindingUtils::BindAllDerivedTypes<IReloadOnGameReset>(container);
+}
+
+} // namespace game
