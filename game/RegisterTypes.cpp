@@ -24,8 +24,8 @@
 #include "game/stage/GameUIPresenter.h"
 #include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
-#include "game/state/GameStateMachine.h"
-#include "game/state/GameStates.h"
+#include "game/gamestates/GameStateMachine.h"
+#include "game/gamestates/GameStates.h"
 #include "platform/di/Injectable.h"
 #include "ui/screenflow/ScreenAttributes.h"
 

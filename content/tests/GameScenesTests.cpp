@@ -7,9 +7,9 @@
 #include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/skin/SkeletonSkinService.h"
-#include "game/state/GameStartSignal.h"
-#include "game/state/GameStateMachine.h"
-#include "game/state/GameStates.h"
+#include "game/gamestates/GameStartSignal.h"
+#include "game/gamestates/GameStateMachine.h"
+#include "game/gamestates/GameStates.h"
 #include "platform/context/SceneContext.h"
 #include "platform/engine/SceneManager.h"
 

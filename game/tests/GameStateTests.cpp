@@ -8,9 +8,9 @@
 #include "features/tests/FeatureUiFixture.h"
 #include "foundation/log/LogService.h"
 #include "game/controller/GameController.h"
-#include "game/state/GameStartSignal.h"
-#include "game/state/GameStateMachine.h"
-#include "game/state/GameStates.h"
+#include "game/gamestates/GameStartSignal.h"
+#include "game/gamestates/GameStateMachine.h"
+#include "game/gamestates/GameStates.h"
 
 namespace {
 

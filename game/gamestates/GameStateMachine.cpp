@@ -1,6 +1,6 @@
-#include "game/state/GameStateMachine.h"
+#include "game/gamestates/GameStateMachine.h"
 
-#include "game/state/GameStates.h"
+#include "game/gamestates/GameStates.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
-#include "game/state/GameStates.h"
+#include "game/gamestates/GameStates.h"
 
 #include "foundation/pool/ObjectPoolExtensions.h"
 #include "game/stage/GameUIPresenter.h"
-#include "game/state/GameStartSignal.h"
+#include "game/gamestates/GameStartSignal.h"
 
 namespace game {
 
