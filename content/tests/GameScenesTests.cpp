@@ -38,9 +38,7 @@ protected:
     }
 };
 
-// Open: inside a loaded scene the machine is not yet in its home state after the first frame,
-// though the same installer over a plain container enters it (GameStateTest).
-TEST_F(GameScenesTest, DISABLED_TheMainSceneStartsAtHome) {
+TEST_F(GameScenesTest, TheMainSceneStartsAtHome) {
     auto scene = LoadMainScene();
     ASSERT_TRUE(scene);
     auto machine = scene->Resolve<game::GameStateMachine>();
@@ -74,6 +72,7 @@ TEST_F(GameScenesTest, AReloadMakesEverySceneBindingAnew) {
     EXPECT_NE(second->Resolve<game::CheckInternetService>(), watchdog);
     EXPECT_NE(second->Resolve<game::SkeletonSkinService>(), skins);
     EXPECT_NE(second->Resolve<game::GameProgressDataController>(), sceneProgress);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::GameHomeState>(second->Resolve<game::GameStateMachine>()->CurrentFeatureGameState()));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
+#include "platform/RegisterTypes.h"
 #include "content/game/StageContent.h"
 #include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureTemplatesFixture.h"
@@ -108,6 +109,9 @@ protected:
         foundation::SoundManager::RunOnRuntimeInitialized();
         PlayerPrefs::OpenInMemory();
         auto& registry = TypeRegistry::Instance();
+        // The platform's hook contracts among them: a class whose initialise or tick contract the
+        // registry does not know is bound without that hook.
+        platform::RegisterTypes(registry);
         foundation::RegisterTypes(registry);
         blueprint::RegisterTypes(registry);
         game::RegisterTypes(registry);

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "features/RegisterTypes.h"
 #include "features/states/FeatureStateSignals.h"
 #include "features/tests/FeatureUiFixture.h"
 #include "foundation/log/LogService.h"
+#include "foundation/RegisterTypes.h"
+#include "game/RegisterTypes.h"
+#include "platform/RegisterTypes.h"
 #include "game/controller/GameController.h"
 #include "game/gamestates/GameStartSignal.h"
 #include "game/gamestates/GameStateMachine.h"
@@ -19,6 +23,16 @@ using platform::di::DiContainer;
 // The main scene's share of the wiring: the machine with its states, over a stand-in screen manager.
 class GameStateTest : public featuretest::FeatureUiTest {
 protected:
+    void SetUp() override {
+        FeatureUiTest::SetUp();
+        // The container learns the machine's and the states' interfaces, its initialise hook among
+        // them, from the registry.
+        auto& registry = platform::TypeRegistry::Instance();
+        platform::RegisterTypes(registry);
+        foundation::RegisterTypes(registry);
+        features::RegisterTypes(registry);
+        game::RegisterTypes(registry);
+    }
     std::shared_ptr<DiContainer> MakeScene() {
         auto scene = DiContainer::Create();
         scene->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
