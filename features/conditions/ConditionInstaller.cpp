@@ -19,10 +19,12 @@ platform::Task<> RegisterConditionsOnceDataIsIn(std::weak_ptr<platform::di::DiCo
         auto container = weak.lock();
         return container && !container->IsDisposed() ? container : nullptr;
     };
-    co_await platform::WaitUntil([usable] {
+    // Named first: GCC 12 destroys a capturing lambda written inside the co_await twice.
+    auto loaded = [usable] {
         auto container = usable();
         return !container || container->Resolve<FeatureDataState>()->IsBlueprintAndLocalDataLoaded();
-    });
+    };
+    co_await platform::WaitUntil(loaded);
     auto container = usable();
     if (!container) co_return;
     foundation::BindingUtils::BindInterfacesAndSelfToAllTypeDriveFrom<ICondition>(*container);

@@ -49,10 +49,14 @@ protected:
         project->Start();
     }
     void TearDown() override {
-        if (project) project->Dispose();
+        // What waits for the loaded data ends on the next frame.
+        if (project) {
+            auto data = project->Resolve<features::FeatureDataState>();
+            data->IsLocalDataLoaded = data->IsBlueprintLoaded = true;
+            platform::FrameLoop::Main().RunFrame();
+            project->Dispose();
+        }
         project.reset();
-        // Waits for the loaded data end on the next frame once their container is gone.
-        platform::FrameLoop::Main().RunFrame();
         platform::Engine::Reset();
         platform::Resources::Reset();
         platform::PlayerPrefs::Close();
