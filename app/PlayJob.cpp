@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -14,8 +16,19 @@
 #include "ScreenLog.h"
 #include "ScriptRunner.h"
 #include "Terminal.h"
+#include "content/game/GameScenes.h"
 #include "content/ui/ScreenFlowContent.h"
-#include "game/project/HeadlessProject.h"
+#include "foundation/userdata/BaseHandleUserDataServices.h"
+#include "foundation/userdata/IHandleUserDataServices.h"
+#include "foundation/userdata/ILocalData.h"
+#include "game/audio/GeneratedClips.h"
+#include "game/blueprints/CharacterBlueprint.h"
+#include "game/blueprints/LevelBlueprint.h"
+#include "game/project/GameInstallers.h"
+#include "game/stage/MelodyItem.h"
+#include "game/state/GameDataState.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -90,9 +103,94 @@ int64_t EventsSent(const fs::path& log) {
     return events;
 }
 
+// The characters' loops as the mixer starts them: after every frame, each audio source of the
+// loaded scenes that plays a character's clip and started it audibly is reported, with the WAV time
+// of its first sample, in the order they sound.
+class SingerLog {
+public:
+    SingerLog(Terminal& terminal, int64_t songStart) : terminal_(terminal), songStart_(songStart) {}
+
+    void AfterFrame() {
+        if (clipToCharacter_.empty()) ReadCharacters();
+        struct Start {
+            int64_t sample;
+            std::string slot, character;
+        };
+        std::vector<Start> starts;
+        for (auto& source : platform::FindObjectsOfType<platform::AudioSource>()) {
+            auto& core = source->Core();
+            if (core.events().empty()) continue;
+            const auto& clip = source->clip();
+            auto character = clip ? clipToCharacter_.find(clip->name()) : clipToCharacter_.end();
+            if (character != clipToCharacter_.end() && !source->mute())
+                for (const auto& event : core.events())
+                    if (event.kind == platform::AudioSourceEventKind::Started)
+                        starts.push_back({event.outputSample - songStart_, source->gameObject().name(), character->second});
+            core.ClearEvents();
+        }
+        std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return std::tie(a.sample, a.slot) < std::tie(b.sample, b.slot); });
+        for (const auto& start : starts) {
+            sung_.insert(start.character);
+            terminal_.Report(fmt::format("{:9.3f} s  {}  {} sings", static_cast<double>(start.sample) / platform::AudioMixer::SampleRate,
+                                         start.slot, start.character));
+        }
+        // The level last opened, by the level-template key the carousel leaves in the data state.
+        auto& project = platform::ProjectContext::Container();
+        if (auto state = project.TryResolve<game::GameDataState>(); state && !state->CurrentLevelPrefabPath.empty() &&
+                                                                      state->CurrentLevelPrefabPath != levelPrefab_) {
+            levelPrefab_ = state->CurrentLevelPrefabPath;
+            if (auto levels = project.TryResolve<game::LevelBlueprint>())
+                for (const auto& [id, level] : *levels)
+                    if (level.PrefabId == levelPrefab_) level_ = level.Level;
+        }
+    }
+
+    size_t CharactersSung() const { return sung_.size(); }
+    const std::string& Level() const { return level_; }
+
+private:
+    void ReadCharacters() {
+        auto characters = platform::ProjectContext::Container().TryResolve<game::CharacterBlueprint>();
+        if (!characters) return;
+        for (const auto& [id, character] : *characters) clipToCharacter_[character.CharacterSoundPath] = id;
+    }
+
+    Terminal& terminal_;
+    int64_t songStart_;
+    std::map<std::string, std::string> clipToCharacter_;
+    std::set<std::string> sung_;
+    std::string levelPrefab_, level_;
+};
+
+// A drop counts where the stage takes it: on a slot that is the topmost object under the finger.
+DropRule SlotDropRule() {
+    DropRule rule;
+    rule.name = "slot";
+    rule.target = [](platform::GameObject* landed) {
+        return landed && landed->CompareTag(game::AgentTag) ? platform::Ref<platform::GameObject>(*landed) : platform::Ref<platform::GameObject>();
+    };
+    return rule;
+}
+
+// Saves every player record and counts those the store now holds.
+int64_t SaveRecords() {
+    if (!platform::ProjectContext::HasContainer()) return 0;
+    auto store = platform::ProjectContext::Container().TryResolve<foundation::IHandleUserDataServices>();
+    if (!store) return 0;
+    auto& loop = platform::FrameLoop::Main();
+    platform::Task<> save;
+    loop.Post([&] { save = store->SaveAll(); });
+    if (!loop.RunUntil([&] { return save.IsCompleted(); }, 600)) throw std::runtime_error("Saving the player records did not finish");
+    save.Result();
+    int64_t stored = 0;
+    for (auto* type : platform::TypeRegistry::Instance().ConcreteTypesAssignableTo(typeid(foundation::ILocalData)))
+        if (platform::PlayerPrefs::HasKey(foundation::BaseHandleUserDataServices::KeyOf(type))) ++stored;
+    return stored;
+}
+
 } // namespace
 
-fs::path DefaultScriptPath() { return fs::path(GROOVLIN_CONTENT_DIR) / "play" / "Showcase.play"; }
+fs::path DefaultScriptPath() { return fs::path(GROOVLIN_CONTENT_DIR) / "play" / "Default.play"; }
 
 int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     Script script;
@@ -157,22 +255,22 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     for (auto* format : {&ads.Interstitial, &ads.Rewarded, &ads.AppOpen})
         adWatch.push_back(format->OnAdDisplayedEvent.Subscribe([&](const std::string&, const platform::sdk::SdkAdInfo&) { ++adsShown; }));
 
-    // The game: for now the headless project with the screen-flow showcase, opening its list screen.
-    content::RegisterScreenFlowTypes(platform::TypeRegistry::Instance());
-    content::RegisterScreenFlowContent(platform::AssetSystem::Catalog());
+    // The game, as a device starts it: the project context runs the game's project installer, then
+    // the loading scene loads the tables and the player records and replaces itself by the main scene.
+    content::RegisterGameContent(platform::AssetSystem::Catalog());
+    game::RegisterGeneratedClips();
     platform::Screen::SetResolution(1080, 1920);
-    platform::ProjectContext::AddInstallStep([](platform::di::DiContainer& project) {
-        game::InstallHeadlessProject(project);
-        content::InstallScreenFlowServices(project);
+    auto toast = content::BuildProjectToast();
+    platform::ProjectContext::AddInstallStep([toast](platform::di::DiContainer& project) {
+        game::GameProjectInstaller installer(toast);
+        project.Install(installer);
     });
     auto& project = platform::ProjectContext::Container();
     screens.Listen(*project.Resolve<platform::di::SignalBus>());
-    game::LoadDesignTables(project);
-    platform::SceneManager::LoadScene(content::ShowcaseSceneName);
-    ui::SceneDirector::CurrentSceneName = content::ShowcaseSceneName;
     cleanup.manager = project.Resolve<ui::ScreenManager>();
-    cleanup.manager->EnableBackToClose(true);
-    auto firstScreen = cleanup.manager->OpenScreen<content::ShowcaseListScreen>();
+    SingerLog singers(terminal, songStart);
+    platform::SceneManager::LoadScene(content::LoadingSceneName);
+    ui::SceneDirector::CurrentSceneName = content::LoadingSceneName;
 
     double scriptSeconds = 0;
     for (const auto& line : script.lines) scriptSeconds += line.action == ScriptAction::Wait ? line.seconds : 0;
@@ -180,16 +278,23 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     ScriptRunner runner([&] {
         // The mixer drops an output that fails to write and says why on the console.
         if (!mixer.wavOutputOpen()) throw std::runtime_error("Writing " + song.string() + " failed");
+        singers.AfterFrame();
         if (scriptSeconds > 0) terminal.Progress(std::min(1.0, (platform::Time::unscaledTimeAsDouble() - begin) / scriptSeconds));
-    });
+    }, SlotDropRule());
 
     auto summary = [&] {
         const double seconds = static_cast<double>(mixer.renderedFrames() - songStart) / platform::AudioMixer::SampleRate;
         terminal.Report(fmt::format("Wrote {}: {} ({:.3f} s), {} ({} lines), {}, {}", out.string(), kSongFile, seconds, ScreenLog::FileName,
                                     screens.Events().size(), kAdsFile, platform::sdk::AnalyticsLogFile));
-        // The stage, its singers and the player records come with the game's own screens.
-        terminal.Report(fmt::format("Summary: level -, characters sung -, ads shown {}, events sent {}, records saved -", adsShown,
-                                    EventsSent(out / platform::sdk::AnalyticsLogFile)));
+        int64_t records = 0;
+        try {
+            records = SaveRecords();
+        } catch (const std::exception& e) {
+            terminal.Warning(std::string("the player records were not saved at the end: ") + e.what());
+        }
+        terminal.Report(fmt::format("Summary: level {}, characters sung {}, ads shown {}, events sent {}, records saved {}",
+                                    singers.Level().empty() ? "-" : singers.Level(), singers.CharactersSung(), adsShown,
+                                    EventsSent(out / platform::sdk::AnalyticsLogFile), records));
     };
     ScriptOutcome outcome;
     try {

@@ -84,7 +84,16 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
-ScriptRunner::ScriptRunner(std::function<void()> afterFrame) : afterFrame_(std::move(afterFrame)) {}
+DropRule DropHandlerRule() {
+    DropRule rule;
+    rule.target = [](GameObject* landed) {
+        return landed ? platform::ui::GetEventHandler<platform::ui::IDropHandler>(Ref<GameObject>(*landed)) : Ref<GameObject>();
+    };
+    return rule;
+}
+
+ScriptRunner::ScriptRunner(std::function<void()> afterFrame, DropRule dropRule)
+    : afterFrame_(std::move(afterFrame)), dropRule_(std::move(dropRule)) {}
 
 void ScriptRunner::Frame() {
     platform::FrameLoop::Main().RunFrame();
@@ -177,18 +186,23 @@ void ScriptRunner::RunLine(const Script& script, const ScriptLine& line) {
             Input::MoveTouch(finger, from + (to - from) * (static_cast<float>(i) / DragFrames));
             Frame();
         }
-        // Where the dispatcher will deliver the drop: the drop handler of the topmost object there.
-        auto hits = platform::ui::EventSystem::RaycastAll(to);
-        Ref<GameObject> landed = hits.empty() ? Ref<GameObject>() : Ref<GameObject>(hits.front()->gameObject());
-        Ref<GameObject> handler = platform::ui::GetEventHandler<platform::ui::IDropHandler>(landed);
+        // Where the drop goes: what the rule makes of the topmost object there, the dragged object
+        // (which follows the finger) left out.
+        Ref<GameObject> landed;
+        for (auto& hit : platform::ui::EventSystem::RaycastAll(to)) {
+            if (object && Within(hit->gameObject(), *object)) continue;
+            landed = Ref<GameObject>(hit->gameObject());
+            break;
+        }
+        Ref<GameObject> handler = dropRule_.target(landed.Get());
         std::string miss;
         if (!platform::ui::EventSystem::current()) {
             miss = "the UI input dispatcher went off during the drag, so the drop reaches nothing";
         } else if (!handler) {
-            miss = fmt::format("the drop onto {} misses every drop target (it lands on {})", PathOf(*target),
+            miss = fmt::format("the drop onto {} misses every {} (it lands on {})", PathOf(*target), dropRule_.name,
                                landed ? PathOf(*landed) : std::string("nothing"));
         } else if (!Within(*handler, *target) && !Within(*target, *handler)) {
-            miss = fmt::format("the drop onto {} lands on another drop target, {}", PathOf(*target), PathOf(*handler));
+            miss = fmt::format("the drop onto {} lands on another {}, {}", PathOf(*target), dropRule_.name, PathOf(*handler));
         }
         // The finger is lifted either way, as a player's would be.
         Input::EndTouch(finger, to);

@@ -2,7 +2,7 @@
 // run frames, taps and drags are fingers on the screen that the UI input dispatcher reads, the back
 // key is the platform's, a pause sends the application to the background, and the network switch is
 // the application's reachability. A line that cannot be carried out (an object that is not there or
-// is covered, a drop that lands on no drop target) ends the run with a ScriptError naming the line.
+// is covered, a drop that lands on nothing that takes it) ends the run with a ScriptError naming the line.
 #pragma once
 
 #include <functional>
@@ -27,13 +27,24 @@ struct ScriptOutcome {
     int64_t frames = 0;
 };
 
+// What takes a drop where a finger is lifted: given the topmost object under the finger (none:
+// nothing there takes a touch), the object the game hands the drop to, or none. `name` says what
+// such an object is in messages ("slot").
+struct DropRule {
+    std::string name = "drop target";
+    std::function<platform::Ref<platform::GameObject>(platform::GameObject* landed)> target;
+};
+
+// The UI input dispatcher's own rule: the drop handler on the object or its nearest parent.
+DropRule DropHandlerRule();
+
 class ScriptRunner {
 public:
     // Frames a drag takes to move from its object to its target.
     static constexpr int DragFrames = 10;
 
     // `afterFrame` runs after every frame the runner runs; it may throw to end the run.
-    explicit ScriptRunner(std::function<void()> afterFrame = {});
+    explicit ScriptRunner(std::function<void()> afterFrame = {}, DropRule dropRule = DropHandlerRule());
 
     ScriptOutcome Run(const Script& script);
 
@@ -46,6 +57,7 @@ private:
     platform::Vector2 Reachable(const Script& script, const ScriptLine& line, const platform::GameObject& object, const char* role);
 
     std::function<void()> afterFrame_;
+    DropRule dropRule_;
     int64_t frames_ = 0;
     int nextFinger_ = 1;
 };

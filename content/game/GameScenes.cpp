@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "content/features/FeatureAdsContent.h"
+#include "content/game/GamePopupsContent.h"
+#include "content/game/StageContent.h"
+#include "content/ui/ScreenFlowContent.h"
 #include "game/project/GameInstallers.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -56,6 +61,24 @@ void RegisterGameScenes(platform::AssetCatalog& catalog) {
                                           [](GameObject& root) { root.AddComponent<pui::EventSystem>(); });
     catalog.RegisterScene(LoadingSceneName, [](platform::Scene) { BuildScene<game::LoadingSceneInstaller>(); });
     catalog.RegisterScene(MainSceneName, [](platform::Scene) { BuildScene<game::MainSceneInstaller>(); });
+}
+
+void RegisterGameContent(platform::AssetCatalog& catalog) {
+    RegisterScreenFlowContent(catalog);
+    RegisterStageContent(catalog);
+    RegisterGamePopupContent(catalog);
+    RegisterFeatureAdsContent(catalog);
+    RegisterGameScenes(catalog);
+}
+
+Ref<features::FeatureToastController> BuildProjectToast() {
+    auto& canvasObject = GameObject::Create("ProjectCanvas");
+    // Above the scenes' UI roots.
+    canvasObject.AddComponent<pui::Canvas>()->sortingOrder = 100;
+    pui::EnsureRect(canvasObject);
+    platform::DontDestroyOnLoad(canvasObject);
+    auto& toastRoot = platform::Instantiate(*platform::AssetSystem::TemplateRoot(FeatureToastKey), &canvasObject.transform());
+    return Ref<features::FeatureToastController>(toastRoot.GetComponent<features::FeatureToastController>());
 }
 
 } // namespace content

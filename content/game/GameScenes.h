@@ -3,6 +3,7 @@
 // the scene's installer; and the packaged "EventSystem" template the project binds.
 #pragma once
 
+#include "features/components/FeatureToastController.h"
 #include "platform/assets/AssetCatalog.h"
 
 namespace content {
@@ -12,5 +13,13 @@ inline constexpr const char* MainSceneName = "1.MainScene";
 
 // Registers both scenes in the catalog and the event-system template with the packaged resources.
 void RegisterGameScenes(platform::AssetCatalog& catalog);
+
+// Everything the game loads by key: the scenes, the kit's notice, the stage, the game's popups and
+// the feature template's ad notice and toast.
+void RegisterGameContent(platform::AssetCatalog& catalog);
+
+// The project's toast, on a canvas of its own above every scene's UI, kept across scene loads: what
+// the project context holds and hands to the game's project installer.
+platform::Ref<features::FeatureToastController> BuildProjectToast();
 
 } // namespace content

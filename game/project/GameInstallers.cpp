@@ -12,6 +12,7 @@
 #include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/skin/SkeletonSkinService.h"
+#include "game/stage/GameStageServices.h"
 #include "game/state/GameDataState.h"
 #include "game/gamestates/GameStartSignal.h"
 #include "game/gamestates/GameStateMachine.h"
@@ -26,6 +27,7 @@ void GameProjectInstaller::InstallBindings() {
     auto& container = Container();
     container.Install<SignalDeclarationInstaller>();
     container.Install<ui::KeystoneInstaller>();
+    // SEAM: FeaturesInstaller(featureToastController) is installed here once it is in main.
     container.Install<features::ConditionInstaller>();
     container.Install<features::TimeMarkInstaller>();
     // The game never lets the screen manager handle the back key itself: its object stays inactive.
@@ -40,6 +42,9 @@ void GameProjectInstaller::InstallBindings() {
     // dispose hooks, so it still follows the stored volume levels.
     container.Unbind<foundation::IAudioService>();
     container.Bind<foundation::IAudioService>().To<AudioServiceGroovlin>().AsCached().NonLazy();
+    // The stage's narrow contracts, answered by the feature template's ads facade and time marks.
+    container.Bind<IGameAdsServices>().To<FeatureGameAdsServices>().AsCached();
+    container.Bind<IGameTimeMarks>().To<FeatureGameTimeMarks>().AsCached();
 }
 
 void LoadingSceneInstaller::InstallBindings() { BaseSceneInstallerTemplate::InstallBindings(); }
