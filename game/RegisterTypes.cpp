@@ -9,6 +9,8 @@
 #include "game/controller/GameController.h"
 #include "game/creative/GameCreative.h"
 #include "game/internet/CheckInternetService.h"
+#include "game/menu/MainMenuPresenter.h"
+#include "game/menu/MainScreenHandler.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/rate/RatePopupPresenter.h"
 #include "game/screens/MainScreenPresenter.h"
@@ -76,6 +78,11 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<GamePlayState>(registry);
     platform::di::RegisterInjectable<GameEndState>(registry);
     platform::di::RegisterInjectable<GameStateMachine>(registry);
+    registry.Register<MainMenuView>();
+    registry.Register<MainMenuItemView>();
+    platform::di::RegisterInjectable<MainMenuItemPresenter>(registry);
+    platform::di::RegisterInjectable<MainMenuPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainMenuView"));
+    platform::di::RegisterInjectable<MainScreenHandler>(registry);
 }
 
 } // namespace game
