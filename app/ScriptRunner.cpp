@@ -45,8 +45,13 @@ bool Matches(const ObjectPath& path, const GameObject& object) {
     for (size_t k = path.steps.size(); k-- > 0;) {
         if (!t) return false;
         const auto& step = path.steps[k];
-        if (t->gameObject().name() != step.name) return false;
-        if (step.index && SameNameIndex(*t).first != *step.index) return false;
+        const std::string& name = t->gameObject().name();
+        // "Card[2]" also names an object called so, as a list names its rows.
+        bool literal = step.index && name == fmt::format("{}[{}]", step.name, *step.index);
+        if (!literal) {
+            if (name != step.name) return false;
+            if (step.index && SameNameIndex(*t).first != *step.index) return false;
+        }
         if (k > 0) t = t->parent();
     }
     return !path.fromRoot || t->parent() == nullptr;

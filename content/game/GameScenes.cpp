@@ -4,9 +4,12 @@
 
 #include "content/features/FeatureAdsContent.h"
 #include "content/game/GamePopupsContent.h"
+#include "content/game/MainMenuContent.h"
 #include "content/game/StageContent.h"
 #include "content/ui/ScreenFlowContent.h"
+#include "foundation/audio/AudioService.h"
 #include "game/project/GameInstallers.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/engine/GameObject.h"
@@ -45,8 +48,9 @@ Ref<ui::RootUICanvas> BuildRootUICanvas() {
 }
 
 template <class SceneInstaller>
-void BuildScene() {
+void BuildScene(void (*standViews)(ui::RootUICanvas&) = nullptr) {
     Ref<ui::RootUICanvas> root = BuildRootUICanvas();
+    if (standViews) standViews(*root);
     auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
     context->installers.push_back([root](platform::di::DiContainer& container) {
         SceneInstaller installer(root);
@@ -60,7 +64,9 @@ void RegisterGameScenes(platform::AssetCatalog& catalog) {
     platform::Resources::RegisterTemplate(game::EventSystemResourcePath,
                                           [](GameObject& root) { root.AddComponent<pui::EventSystem>(); });
     catalog.RegisterScene(LoadingSceneName, [](platform::Scene) { BuildScene<game::LoadingSceneInstaller>(); });
-    catalog.RegisterScene(MainSceneName, [](platform::Scene) { BuildScene<game::MainSceneInstaller>(); });
+    catalog.RegisterScene(MainSceneName, [](platform::Scene) {
+        BuildScene<game::MainSceneInstaller>([](ui::RootUICanvas& root) { BuildMainMenuView(root); });
+    });
 }
 
 void RegisterGameContent(platform::AssetCatalog& catalog) {
@@ -68,6 +74,9 @@ void RegisterGameContent(platform::AssetCatalog& catalog) {
     RegisterStageContent(catalog);
     RegisterGamePopupContent(catalog);
     RegisterFeatureAdsContent(catalog);
+    RegisterMainMenuContent(catalog);
+    // The pooled source the audio service plays music and sounds on.
+    catalog.RegisterTemplate(foundation::AudioService::AudioSourceKey, [](GameObject& root) { root.AddComponent<platform::AudioSource>(); });
     RegisterGameScenes(catalog);
 }
 

@@ -2,7 +2,10 @@
 
 #include "StageFixture.h"
 #include "content/game/GameScenes.h"
+#include "features/conditions/ConditionHandler.h"
 #include "features/states/FeatureStateSignals.h"
+#include "game/blueprints/LevelBlueprint.h"
+#include "game/menu/MainMenuPresenter.h"
 #include "game/controller/GameController.h"
 #include "game/internet/CheckInternetService.h"
 #include "game/progress/GameProgressDataController.h"
@@ -21,11 +24,23 @@ class GameScenesTest : public stagetest::StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        content::RegisterGameScenes(AssetSystem::Catalog());
-        // The feature signals come with the feature installers, which this fixture does not run.
+        content::RegisterGameContent(AssetSystem::Catalog());
+        // What the feature installers and the loading would leave in the project, which this
+        // fixture does not run: the state signal, the level table and the unlock conditions.
         auto& project = ProjectContext::Container();
         if (!project.Resolve<di::SignalBus>()->IsDeclared<features::FeatureManuallyChangeStateSignal>())
             project.DeclareSignal<features::FeatureManuallyChangeStateSignal>();
+        auto levels = std::make_shared<game::LevelBlueprint>();
+        levels->DeserializeFromCsv(Resources::LoadText("BlueprintData/Level")->text).Result();
+        project.Bind<game::LevelBlueprint>().FromInstance(levels);
+        project.Bind<features::ConditionHandler>().FromInstance(
+            std::make_shared<features::ConditionHandler>(std::vector<std::shared_ptr<features::ICondition>>{}));
+    }
+    void TearDown() override {
+        // The carousel's transitions keep a guard waiting a second past their end; a reset drops a
+        // waiting coroutine without freeing it, so the guards are let run out first.
+        FrameLoop::Main().RunFrames(90);
+        StageTest::TearDown();
     }
     // Loads the main scene and hands back its container.
     std::shared_ptr<di::DiContainer> LoadMainScene() {
@@ -38,9 +53,12 @@ protected:
     }
 };
 
-TEST_F(GameScenesTest, TheMainSceneStartsAtHome) {
+TEST_F(GameScenesTest, TheMainSceneStartsAtHomeWithTheCarouselStandingInIt) {
     auto scene = LoadMainScene();
     ASSERT_TRUE(scene);
+    auto carousel = scene->Resolve<game::MainMenuPresenter>();
+    FrameLoop::Main().RunUntil([&] { return carousel->ScreenStatus() == ::ui::ScreenStatus::Opened; }, 120);
+    EXPECT_EQ(carousel->ScreenStatus(), ::ui::ScreenStatus::Opened);
     auto machine = scene->Resolve<game::GameStateMachine>();
     EXPECT_TRUE(std::dynamic_pointer_cast<game::GameHomeState>(machine->CurrentFeatureGameState()));
     scene->Resolve<di::SignalBus>()->Fire(game::GameStartSignal{});

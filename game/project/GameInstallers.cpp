@@ -10,6 +10,7 @@
 #include "game/controller/GameController.h"
 #include "game/controller/IReloadOnGameReset.h"
 #include "game/internet/CheckInternetService.h"
+#include "game/menu/MainMenuPresenter.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/stage/GameStageServices.h"
@@ -18,6 +19,7 @@
 #include "game/gamestates/GameStateMachine.h"
 #include "platform/context/EngineProviders.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/root/ExtensionMethod.h"
 #include "ui/root/KeystoneInstaller.h"
 #include "ui/screenflow/ScreenManager.h"
 
@@ -54,6 +56,8 @@ void MainSceneInstaller::InstallBindings() {
     auto& container = Container();
     container.DeclareSignal<GameStartSignal>();
     container.Install<GameStateMachineInstaller>();
+    // The carousel's view already stands in the scene under the UI root.
+    ui::ExtensionMethod::InitScreenManually<MainMenuPresenter>(container);
     container.BindInterfacesAndSelfTo<SkeletonSkinService>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<GameController>().AsSingle().NonLazy();
     container.BindInterfacesAndSelfTo<CheckInternetService>().AsSingle().NonLazy();
