@@ -71,6 +71,13 @@ TEST_F(CarouselTest, ArrowsStepFromTheNearestCardAndStayWithinTheList) {
         float maxOffset = adapter->ContentSize() - adapter->ViewportSize();
         EXPECT_FLOAT_EQ(adapter->ContentOffset(), std::min(c.index * content::MainMenuCardWidth, maxOffset));
     }
+    // The arrows stand in the scene and take the player's taps.
+    adapter->SetNormalizedPosition(0);
+    Frames(1);
+    auto corners = menu->moveRight->GetComponent<platform::ui::RectTransform>()->GetWorldCorners();
+    Input().Click({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    EXPECT_EQ(carousel->CurrentLevelIndex(), 1);
+    FrameLoop::Main().RunUntil([&] { return !adapter->IsSmoothScrolling(); }, 60);
     // The arrows show only where there is somewhere to go.
     struct Ends {
         float position;

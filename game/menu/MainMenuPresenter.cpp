@@ -50,9 +50,17 @@ MainMenuPresenter::MainMenuPresenter(std::shared_ptr<platform::di::SignalBus> si
 
 void MainMenuPresenter::OnViewReady() {
     Base::OnViewReady();
-    OpenViewAsync().Forget();
+    OpenOnNextFrame().Forget();
     if (!tickRegistration) tickRegistration = tickableManager->Add(Self());
     if (audioServiceGroovlin) audioServiceGroovlin->PlayPlayList(HomeMusic, false, 1.0f, 1.0f, false);
+}
+
+platform::Task<> MainMenuPresenter::OpenOnNextFrame() {
+    auto self = Self();
+    // A view standing in the scene is ready while the scene's container is still starting, when no
+    // screen (the rate popup) can be opened yet: the binding waits for the scene to be up.
+    co_await platform::NextFrame();
+    co_await OpenViewAsync();
 }
 
 void MainMenuPresenter::CheckScrollArrows() {

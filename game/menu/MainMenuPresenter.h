@@ -91,6 +91,7 @@ protected:
 
 private:
     void ArrowStep(int step);
+    platform::Task<> OpenOnNextFrame();
     platform::Task<> PlayTimelineOut();
     std::shared_ptr<MainMenuPresenter> Self() { return std::static_pointer_cast<MainMenuPresenter>(shared_from_this()); }
 
