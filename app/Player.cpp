@@ -11,6 +11,8 @@
 #include "foundation/RegisterTypes.h"
 #include "game/RegisterTypes.h"
 #include "platform/RegisterTypes.h"
+#include "services/RegisterTypes.h"
+#include "ui/RegisterTypes.h"
 #include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/TypeRegistry.h"
@@ -45,6 +47,8 @@ void Player::Start() {
     platform::RegisterTypes(registry);
     foundation::RegisterTypes(registry);
     blueprint::RegisterTypes(registry);
+    ui::RegisterTypes(registry);
+    services::RegisterTypes(registry);
     features::RegisterTypes(registry);
     game::RegisterTypes(registry);
     platform::Application::SetPersistentDataPath(options_.dataDir);

@@ -9,6 +9,7 @@
 #include "game/controller/GameController.h"
 #include "game/creative/GameCreative.h"
 #include "game/internet/CheckInternetService.h"
+#include "game/loading/LoadingScreenPresenter.h"
 #include "game/menu/MainMenuPresenter.h"
 #include "game/menu/MainScreenHandler.h"
 #include "game/progress/GameProgressDataController.h"
@@ -78,6 +79,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<GamePlayState>(registry);
     platform::di::RegisterInjectable<GameEndState>(registry);
     platform::di::RegisterInjectable<GameStateMachine>(registry);
+    platform::di::RegisterInjectable<LoadingScreenPresenter>(registry).Attr(
+        ui::ScreenInfoAttribute(features::FeatureLoadingScreenPresenter::ViewKey));
     registry.Register<MainMenuView>();
     registry.Register<MainMenuItemView>();
     platform::di::RegisterInjectable<MainMenuItemPresenter>(registry);

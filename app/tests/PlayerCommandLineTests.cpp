@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -95,7 +96,7 @@ TEST_F(PlayerCommandLine, HelpListsTheJobsOptionsAndExitStatuses) {
     for (const char* text : {"--level", "--add", "--remove", "--seconds", "--out", "3600"}) EXPECT_THAT(mix.out, HasSubstr(text));
     Outcome play = Player({"play", "--help"});
     EXPECT_EQ(play.status, 0);
-    for (const char* text : {"--script", "--seed", "--ads", "--remote-config", "--out", "Showcase.play", "wait SECONDS", "tap PATH",
+    for (const char* text : {"--script", "--seed", "--ads", "--remote-config", "--out", "Default.play", "wait SECONDS", "tap PATH",
                              "drag PATH onto PATH", "back", "pause SECONDS", "network off", "Name[N]"})
         EXPECT_THAT(play.out, HasSubstr(text));
 }
@@ -269,7 +270,21 @@ TEST_F(PlayerCommandLine, PlayRefusesMissingAndMalformedInputsBeforeTheGameStart
     }
 }
 
-TEST_F(PlayerCommandLine, PlayRunsTheDefaultScriptIntoTheOutputFolder) {
+struct Start {
+    double seconds;
+    std::string slot, character;
+};
+
+// The singers' start lines of a play run's report, in the order they sounded.
+std::vector<Start> Starts(const std::string& out) {
+    std::vector<Start> starts;
+    std::regex line(R"((?:^|\n) +([0-9.]+) s  (Slot[0-9]+)  ([a-z]+) sings(?=\n))");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        starts.push_back({std::stod((*it)[1]), (*it)[2], (*it)[3]});
+    return starts;
+}
+
+TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContinuesTheFirst) {
     // Profiles given by paths relative to where the player was called from.
     fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/AdNetworkProfile.json", dir_ / "ads.json");
     fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/RemoteValues.json", dir_ / "values.json");
@@ -278,35 +293,97 @@ TEST_F(PlayerCommandLine, PlayRunsTheDefaultScriptIntoTheOutputFolder) {
     ExpectCleanEnd(run);
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(run.out, HasSubstr("Wrote run: song.wav ("));
-    EXPECT_THAT(run.out, testing::EndsWith("\nSummary: level -, characters sung -, ads shown 0, events sent 0, records saved -\n"));
+    // A first start shows no app-open ad; level 1 was played with four characters.
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(run.out, summary,
+                                  std::regex(R"(\nSummary: level 1, characters sung 4, ads shown 0, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
+        << run.out;
+    EXPECT_GT(std::stoi(summary[1]), 0);
+    EXPECT_GT(std::stoi(summary[2]), 0);
+
+    // The loading screen, the carousel, the stage, and the main scene loaded again on leaving it.
     std::string screens = ReadFile(dir_ / "run" / "screens.log");
-    EXPECT_TRUE(std::regex_search(screens, std::regex(R"(^ +[0-9.]+ s  frame [0-9]+  opened +screen  ShowcaseListScreen\n)")))
-        << screens;
-    EXPECT_THAT(screens, HasSubstr("opened    popup   NotificationPopupPresenter"));
-    EXPECT_THAT(screens, HasSubstr("closed    popup   NotificationPopupPresenter"));
-    // The script's waits and taps are all in the song, loading frames before them.
+    std::vector<std::string> expected = {"opened    screen  LoadingScreenPresenter", "loaded    scene   1.MainScene",
+                                         "opened    screen  MainMenuPresenter",      "opened    screen  GameUIPresenter",
+                                         "loaded    scene   1.MainScene",            "opened    screen  MainMenuPresenter"};
+    size_t at = 0;
+    for (const auto& event : expected) {
+        at = screens.find(event, at);
+        ASSERT_NE(at, std::string::npos) << event << " in order in\n" << screens;
+        at += event.size();
+    }
+
+    // The four dropped characters sing on one beat: every start on the level's 4-second grid from
+    // the first, each character first heard there, the one tapped away not after its removal.
+    auto starts = Starts(run.out);
+    ASSERT_FALSE(starts.empty()) << run.out;
+    const double first = starts.front().seconds;
+    std::map<std::string, double> firstHeard;
+    for (const auto& s : starts) {
+        double beats = (s.seconds - first) / 4.0;
+        EXPECT_NEAR(beats, std::round(beats), 1e-3) << s.character << " at " << s.seconds;
+        firstHeard.emplace(s.character, s.seconds);
+    }
+    EXPECT_EQ(firstHeard.size(), 4u);
+    for (const char* character : {"drummer", "bassist", "keys", "lead"}) EXPECT_TRUE(firstHeard.count(character)) << character;
+    double lastBassist = 0;
+    for (const auto& s : starts)
+        if (s.character == "bassist") lastBassist = s.seconds;
+    EXPECT_LT(lastBassist, starts.back().seconds);
+
+    // The song: silence until the first start, the loops audible from its sample on.
     Wav wav = ReadWav(dir_ / "run" / "song.wav");
-    EXPECT_EQ(wav.info.samplerate, 48000);
-    EXPECT_GE(wav.info.frames, 48000 * 4);
-    for (const char* log : {"ads.jsonl", "analytics.jsonl"}) EXPECT_TRUE(fs::is_regular_file(dir_ / "run" / log)) << log;
+    ASSERT_EQ(wav.info.samplerate, 48000);
+    const auto firstSample = static_cast<int64_t>(std::llround(first * 48000));
+    ASSERT_LT(firstSample + 48000, wav.info.frames);
+    auto loudest = [&](int64_t from, int64_t to) {
+        int peak = 0;
+        for (int64_t f = from; f < to; ++f)
+            for (int c = 0; c < wav.info.channels; ++c)
+                peak = std::max(peak, std::abs(static_cast<int>(wav.samples[static_cast<size_t>(f * wav.info.channels + c)])));
+        return peak;
+    };
+    EXPECT_GT(loudest(firstSample, firstSample + 4800), 100);
+    for (const char* log : {"ads.jsonl", "analytics.jsonl"}) EXPECT_GT(fs::file_size(dir_ / "run" / log), 0u) << log;
+
+    // The same data folder: the records carry the session count on, so this second session opens
+    // with the app-open ad the remote values start from the second session.
+    Outcome again = Player({"play", "--out", "again", "--ads", "ads.json", "--remote-config", "values.json", "--seed", "7"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    ExpectCleanEnd(again);
+    EXPECT_THAT(again.out, testing::ContainsRegex("Summary: level 1, characters sung 4, ads shown 1, "));
+    EXPECT_THAT(ReadFile(dir_ / "again" / "ads.jsonl"), HasSubstr("\"event\":\"AppOpenDisplayed\""));
 }
 
-TEST_F(PlayerCommandLine, APlayLineThatNamesNoObjectStopsTheRunAndKeepsItsOutputs) {
-    std::ofstream(dir_ / "s.play") << "wait 1\ntap OpenPopup\nwait 0.5\ntap Nothing/Here\nwait 60\n";
-    // What an earlier run left in the folder is replaced by this run's.
-    fs::create_directories(dir_ / "out");
-    std::ofstream(dir_ / "out" / "ads.jsonl") << "{\"earlier\": true}\n";
-    Outcome run = Player({"play", "--script", "s.play", "--out", "out"});
-    EXPECT_EQ(run.status, 1);
-    ExpectCleanEnd(run);
-    EXPECT_THAT(run.err, HasSubstr("groovlin: s.play:4: tap Nothing/Here: no object in the loaded scenes is named \"Nothing/Here\""));
-    EXPECT_THAT(run.out, HasSubstr("Summary: "));
-    EXPECT_THAT(ReadFile(dir_ / "out" / "screens.log"), HasSubstr("opened    screen  ShowcaseListScreen"));
-    EXPECT_EQ(ReadFile(dir_ / "out" / "ads.jsonl"), "");
-    // A whole song up to the error, not the minute after it.
-    Wav wav = ReadWav(dir_ / "out" / "song.wav");
-    EXPECT_GT(wav.info.frames, 48000 * 3 / 2);
-    EXPECT_LT(wav.info.frames, 48000 * 5);
+TEST_F(PlayerCommandLine, APlayLineThatCannotBeCarriedOutStopsTheRunAndKeepsItsOutputs) {
+    const std::string stage = "wait 8\ntap MainMenuItemView[0]/Button\nwait 2\n";
+    struct Case {
+        std::string script;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {stage + "tap Nothing/Here\nwait 60\n", "s.play:4: tap Nothing/Here: no object in the loaded scenes is named \"Nothing/Here\""},
+        {stage + "drag Row[0]/MelodyItemView(Clone)[0] onto Setting\nwait 60\n",
+         "s.play:4: drag Row[0]/MelodyItemView(Clone)[0] onto Setting: the drop onto RootUICanvas/ScreenLayer/GameUIView(Clone)/Setting misses every slot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(dir_ / "s.play") << c.script;
+        // What an earlier run left in the folder is replaced by this run's.
+        fs::create_directories(dir_ / "out");
+        std::ofstream(dir_ / "out" / "ads.jsonl") << "{\"earlier\": true}\n";
+        Outcome run = Player({"play", "--script", "s.play", "--out", "out"});
+        EXPECT_EQ(run.status, 1);
+        ExpectCleanEnd(run);
+        EXPECT_THAT(run.err, HasSubstr("groovlin: " + c.said));
+        EXPECT_THAT(run.out, HasSubstr("Summary: level 1, "));
+        EXPECT_THAT(ReadFile(dir_ / "out" / "screens.log"), HasSubstr("opened    screen  GameUIPresenter"));
+        EXPECT_THAT(ReadFile(dir_ / "out" / "ads.jsonl"), Not(HasSubstr("earlier")));
+        // A whole song up to the error, not the minute after it.
+        Wav wav = ReadWav(dir_ / "out" / "song.wav");
+        EXPECT_GT(wav.info.frames, 48000 * 10);
+        EXPECT_LT(wav.info.frames, 48000 * 14);
+    }
 }
 
 TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {

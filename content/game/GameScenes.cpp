@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/features/FeatureAdsContent.h"
+#include "content/features/FeatureLoadingContent.h"
 #include "content/game/GamePopupsContent.h"
 #include "content/game/MainMenuContent.h"
 #include "content/game/StageContent.h"
@@ -63,7 +64,9 @@ void BuildScene(void (*standViews)(ui::RootUICanvas&) = nullptr) {
 void RegisterGameScenes(platform::AssetCatalog& catalog) {
     platform::Resources::RegisterTemplate(game::EventSystemResourcePath,
                                           [](GameObject& root) { root.AddComponent<pui::EventSystem>(); });
-    catalog.RegisterScene(LoadingSceneName, [](platform::Scene) { BuildScene<game::LoadingSceneInstaller>(); });
+    catalog.RegisterScene(LoadingSceneName, [](platform::Scene) {
+        BuildScene<game::LoadingSceneInstaller>([](ui::RootUICanvas& root) { BuildFeatureLoadingScreenView(*root.RootUIShowTransform()); });
+    });
     catalog.RegisterScene(MainSceneName, [](platform::Scene) {
         BuildScene<game::MainSceneInstaller>([](ui::RootUICanvas& root) { BuildMainMenuView(root); });
     });
@@ -74,6 +77,7 @@ void RegisterGameContent(platform::AssetCatalog& catalog) {
     RegisterStageContent(catalog);
     RegisterGamePopupContent(catalog);
     RegisterFeatureAdsContent(catalog);
+    RegisterFeatureLoadingContent(catalog);
     RegisterMainMenuContent(catalog);
     // The pooled source the audio service plays music and sounds on.
     catalog.RegisterTemplate(foundation::AudioService::AudioSourceKey, [](GameObject& root) { root.AddComponent<platform::AudioSource>(); });

@@ -1,6 +1,7 @@
 #include "game/project/GameInstallers.h"
 
 #include "features/conditions/ConditionInstaller.h"
+#include "features/installers/FeaturesInstaller.h"
 #include "features/timemark/TimeMarkInstaller.h"
 #include "foundation/audio/IAudioService.h"
 #include "foundation/binding/BindingUtils.h"
@@ -10,6 +11,7 @@
 #include "game/controller/GameController.h"
 #include "game/controller/IReloadOnGameReset.h"
 #include "game/internet/CheckInternetService.h"
+#include "game/loading/LoadingScreenPresenter.h"
 #include "game/menu/MainMenuPresenter.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/skin/SkeletonSkinService.h"
@@ -29,7 +31,7 @@ void GameProjectInstaller::InstallBindings() {
     auto& container = Container();
     container.Install<SignalDeclarationInstaller>();
     container.Install<ui::KeystoneInstaller>();
-    // SEAM: FeaturesInstaller(featureToastController) is installed here once it is in main.
+    container.Install<features::FeaturesInstaller>(featureToastController);
     container.Install<features::ConditionInstaller>();
     container.Install<features::TimeMarkInstaller>();
     // The game never lets the screen manager handle the back key itself: its object stays inactive.
@@ -49,7 +51,11 @@ void GameProjectInstaller::InstallBindings() {
     container.Bind<IGameTimeMarks>().To<FeatureGameTimeMarks>().AsCached();
 }
 
-void LoadingSceneInstaller::InstallBindings() { BaseSceneInstallerTemplate::InstallBindings(); }
+void LoadingSceneInstaller::InstallBindings() {
+    BaseSceneInstallerTemplate::InstallBindings();
+    // The loading screen's view already stands in the scene; the screen opens itself and drives the loading.
+    ui::ExtensionMethod::InitScreenManually<LoadingScreenPresenter>(Container());
+}
 
 void MainSceneInstaller::InstallBindings() {
     BaseSceneInstallerTemplate::InstallBindings();
