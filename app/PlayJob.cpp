@@ -67,6 +67,13 @@ struct PlayCleanup {
         } catch (const std::exception& e) {
             platform::Console::Error(e.what());
         }
+        // A run stopped by a line leaves short routines waiting (a dragged item flying back, a
+        // transition's guard); the engine's reset would drop them unfinished, so they run out first.
+        try {
+            if (platform::ProjectContext::HasContainer()) platform::FrameLoop::Main().RunFrames(90);
+        } catch (const std::exception& e) {
+            platform::Console::Error(e.what());
+        }
         manager.reset();
         platform::ProjectContext::Reset();
         platform::Engine::Reset();

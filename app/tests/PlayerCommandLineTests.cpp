@@ -363,8 +363,8 @@ TEST_F(PlayerCommandLine, APlayLineThatCannotBeCarriedOutStopsTheRunAndKeepsItsO
     };
     const std::vector<Case> cases = {
         {stage + "tap Nothing/Here\nwait 60\n", "s.play:4: tap Nothing/Here: no object in the loaded scenes is named \"Nothing/Here\""},
-        {stage + "drag Row[0]/MelodyItemView(Clone)[0] onto Setting\nwait 60\n",
-         "s.play:4: drag Row[0]/MelodyItemView(Clone)[0] onto Setting: the drop onto RootUICanvas/ScreenLayer/GameUIView(Clone)/Setting misses every slot"},
+        {stage + "drag Row[0]/MelodyItemView(Clone)[0] onto GameUIView(Clone)/Setting\nwait 60\n",
+         "s.play:4: drag Row[0]/MelodyItemView(Clone)[0] onto GameUIView(Clone)/Setting: the drop onto RootUICanvas/ScreenLayer/GameUIView(Clone)/Setting misses every slot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
