@@ -1,14 +1,16 @@
 // Shared support for the feature UI tests: a fresh engine and asset catalog with flying-item
 // templates, a UI root with its three layers that a stand-in screen manager hands out, the asset
-// library and the pool manager.
+// library and the pool manager; and an audio service that only records its sounds.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/assets/GameAssets.h"
+#include "foundation/audio/IAudioService.h"
 #include "foundation/pool/ObjectPoolManager.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
@@ -58,6 +60,44 @@ private:
     platform::ReactiveProperty<std::shared_ptr<::ui::IScreenPresenter>> active;
 };
 
+// Keeps the name of every sound asked for; plays nothing.
+class RecordingAudioService : public foundation::IAudioService {
+public:
+    std::vector<std::string> sounds;
+
+    void PlaySound(const std::string& name, const foundation::AudioSourceRef&) override { sounds.push_back(name); }
+    void PlaySound(const std::string& name, bool, float, float, bool) override { sounds.push_back(name); }
+    void StopAllSound() override {}
+    void StopAll() override {}
+    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
+    void PlayPlayList(const platform::AudioClipPtr&, bool, float, float, bool) override {}
+    void StopPlayList() override {}
+    void SetPlayListTime(float) override {}
+    float GetPlayListTime() override { return -1; }
+    void SetPlayListPitch(float) override {}
+    void SetPlayListLoop(bool) override {}
+    void PausePlayList() override {}
+    void ResumePlayList() override {}
+    bool IsPlayingPlayList() override { return false; }
+    void StopAllPlayList() override {}
+    void PauseEverything() override {}
+    void ResumeEverything() override {}
+};
+
+// A UI root canvas with its screen, hidden and overlay layers.
+inline platform::Ref<::ui::RootUICanvas> CreateUiRoot() {
+    auto& canvas = platform::GameObject::Create("Canvas");
+    canvas.AddComponent<platform::ui::Canvas>();
+    auto rootCanvas = canvas.AddComponent<::ui::RootUICanvas>();
+    for (const char* layer : {"Show", "Closed", "Overlay"})
+        platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
+    rootCanvas->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
+    rootCanvas->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
+    rootCanvas->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
+    platform::ui::Canvas::ForceUpdateCanvases();
+    return rootCanvas;
+}
+
 class FeatureUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,15 +115,7 @@ protected:
                 root.AddComponent<platform::ui::Image>();
             });
 
-        auto& canvas = platform::GameObject::Create("Canvas");
-        canvas.AddComponent<platform::ui::Canvas>();
-        rootCanvas = canvas.AddComponent<::ui::RootUICanvas>();
-        for (const char* layer : {"Show", "Closed", "Overlay"})
-            platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
-        rootCanvas->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
-        rootCanvas->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
-        rootCanvas->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
-        platform::ui::Canvas::ForceUpdateCanvases();
+        rootCanvas = CreateUiRoot();
 
         container = platform::di::DiContainer::Create();
         assets = std::make_shared<foundation::GameAssets>();
