@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "blueprint/flow/BlueprintSignals.h"
-#include "features/currency/FeatureCurrencyView.h"
+#include "features/flying/FeatureFlyingAnimationView.h"
 #include "features/signals/FeatureSignals.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
 
@@ -113,9 +113,10 @@ platform::Task<> FeatureInventoryDataControllerData::FlyCurrency(std::string cur
     const std::string flyingObject = featureCurrencyBlueprint.GetDataById(currencyId).FlyingObject;
     auto root = screenManager.GetRootUICanvas();
     if (!root) co_return;
-    platform::Ref<FeatureCurrencyView> view;
-    for (const auto& candidate : root->gameObject().GetComponentsInChildren<FeatureCurrencyView>(false)) {
-        if (candidate->CurrencyKey() == currencyId) {
+    // The first active counter of this currency under the UI root.
+    platform::Ref<FeatureFlyingAnimationView> view;
+    for (const auto& candidate : root->gameObject().GetComponentsInChildren<FeatureFlyingAnimationView>(false)) {
+        if (candidate->FlyingCurrencyKey() == currencyId) {
             view = candidate;
             break;
         }
@@ -123,8 +124,8 @@ platform::Task<> FeatureInventoryDataControllerData::FlyCurrency(std::string cur
     if (!view) co_return;
     if (!claimSoundKey.empty()) audioService.PlaySound(claimSoundKey, false, 1.0f, 1.0f);
     platform::Ref<platform::ui::RectTransform> target;
-    if (view->CurrencyIcon) target = view->CurrencyIcon->GetComponent<platform::ui::RectTransform>();
-    co_await featureFlyingAnimationController.PlayAnimation<FeatureCurrencyView>(
+    if (auto icon = view->FlyingCurrencyIcon()) target = icon->GetComponent<platform::ui::RectTransform>();
+    co_await featureFlyingAnimationController.PlayAnimation<FeatureFlyingAnimationView>(
         std::move(startAnimationRect), minAnimAmount, maxAnimAmount, timeAnimAnim, std::move(target), flyingObject,
         flyPunchPositionAnimFactor);
 }
