@@ -2,11 +2,15 @@
 // icon's pulse, and what it ignores.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/controllers/FeatureInventoryDataControllerData.h"
 #include "features/currency/FeatureCurrencyView.h"
+#include "features/reward/RewardRecord.h"
+#include "features/rewarddispatch/FeatureRewardExecutors.h"
+#include "features/rewarddispatch/FeatureRewardHandler.h"
 #include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureUiFixture.h"
 #include "foundation/pool/ObjectPool.h"
@@ -230,6 +234,49 @@ TEST_F(FlyCurrencyTest, NothingFliesWithoutAStartOrAnActiveCounterOfTheCurrency)
         EXPECT_EQ(AssetSystem::LoadCount("FlyingItems/coin") + AssetSystem::LoadCount("FlyingItems/gem"), 0);
         EXPECT_EQ(Flying(), 0);
     }
+}
+
+// A granted coin reward from a UI button, with the game paused: 6 to 9 coins burst over the button
+// and fly to the coin counter on real time, the last landing 0.25 s + 0.08 s per coin + 1 s after
+// the burst (give or take a frame per wait); the counter is still counting (green) when the first
+// lands and rests on the new balance when the last one does. No claim sound for a reward.
+TEST_F(FlyCurrencyTest, AGrantedCoinRewardFliesOnRealTimeAndTheCountEndsByTheLastLanding) {
+    auto coins = RootCounter("Coin", 900);
+    features::FeatureRewardHandler handler({std::make_shared<features::FeatureAddCurrencyExecutor>(inventory)}, nullptr);
+    auto reward = std::make_shared<features::RewardRecord>();
+    reward->SetRewardType("add_currency");
+    reward->SetRewardId("Coin");
+    reward->SetRewardValue(50);
+    Time::SetTimeScale(0);
+
+    handler.AddRewards({reward}, Ref<GameObject>(chest->gameObject()));
+    EXPECT_EQ(inventory->GetCurrencyValue("Coin"), 150) << "the balance is granted at once";
+    ASSERT_TRUE(FrameLoop::Main().RunUntil([&] { return Flying() > 0; }, 10));
+    const int burst = Flying();
+    ASSERT_GE(burst, 6);
+    ASSERT_LT(burst, 10);
+    const double burstAt = Time::unscaledTimeAsDouble();
+    std::optional<Color> colourAtFirstLanding;
+    ASSERT_TRUE(FrameLoop::Main().RunUntil(
+        [&] {
+            if (!colourAtFirstLanding && Flying() < burst) colourAtFirstLanding = Colour(coins);
+            return Flying() == 0;
+        },
+        300));
+    const double lastLandedAfter = Time::unscaledTimeAsDouble() - burstAt;
+    const double planned = 0.25 + 0.08 * burst + 1.0;
+    EXPECT_GE(lastLandedAfter, planned - 1.0 / 60);
+    EXPECT_LE(lastLandedAfter, planned + (burst + 3) / 60.0);
+    ASSERT_TRUE(colourAtFirstLanding);
+    EXPECT_EQ(*colourAtFirstLanding, Color::green()) << "still counting up when the first coin lands";
+    EXPECT_EQ(Shown(coins), "150");
+    EXPECT_EQ(Colour(coins), Resting);
+    EXPECT_TRUE(audio->sounds.empty());
+    for (auto& pool : FindObjectsOfType<foundation::ObjectPool>())
+        for (auto& item : pool->pooledObjects) {
+            EXPECT_NEAR(item->transform().position().x, 900, 1e-3);
+            EXPECT_NEAR(item->transform().position().y, 1800, 1e-3);
+        }
 }
 
 } // namespace
