@@ -251,13 +251,25 @@ TEST_F(GamePopupsTest, MusicAndSoundSwitchBetweenOffAndFullVolume) {
     EXPECT_TRUE(HapticPatterns::Calls().empty());
 }
 
-TEST_F(GamePopupsTest, OpeningAsksForABottomBannerAndVibrationTapsOnlyWhenSwitchedOn) {
+// Every opening asks once for a collapsible banner or an MREC at the bottom, named after the popup.
+TEST_F(GamePopupsTest, EachOpeningAsksTheAdsFacadeOnceForABottomBanner) {
+    using Request = std::pair<std::string, services::AdViewPosition>;
+    const Request bottom{std::string(platform::QualifiedTypeName<game::SettingPresenter>()),
+                         services::AdViewPosition::BottomCenter};
+    EXPECT_TRUE(ads->bannerRequests.empty());
+    for (size_t opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto popup = Open<game::SettingPresenter>();
+        EXPECT_EQ(ads->bannerRequests, std::vector<Request>(opening, bottom));
+        popup->CloseView();
+        Frames(30);
+        EXPECT_EQ(ads->bannerRequests.size(), opening) << "closing asks for nothing";
+    }
+}
+
+TEST_F(GamePopupsTest, SwitchingVibrationOnGivesALightTapAndSwitchingItOffGivesNone) {
     auto popup = Open<game::SettingPresenter>();
     auto view = platform::FindObjectOfType<game::SettingView>();
-    using Request = std::pair<std::string, services::AdViewPosition>;
-    EXPECT_EQ(ads->bannerRequests, (std::vector<Request>{{std::string(platform::QualifiedTypeName<game::SettingPresenter>()),
-                                                          services::AdViewPosition::BottomCenter}}))
-        << "opening asks once for a collapsible banner or an MREC at the bottom";
     ASSERT_TRUE(settings->IsVibrationOn());
     EXPECT_EQ(view->vibrationButton->ButtonModel()->ButtonStatus, ButtonStatus::On);
     view->vibrationButton->OnClick();
