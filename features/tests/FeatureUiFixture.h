@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "foundation/assets/GameAssets.h"
-#include "foundation/audio/IAudioService.h"
 #include "foundation/pool/ObjectPoolManager.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "ui/root/RootUICanvas.h"
 #include "ui/screenflow/IScreenManager.h"
+#include "ui/tests/RecordingAudioService.h"
 
 namespace featuretest {
 
@@ -60,29 +60,7 @@ private:
     platform::ReactiveProperty<std::shared_ptr<::ui::IScreenPresenter>> active;
 };
 
-// Keeps the name of every sound asked for; plays nothing.
-class RecordingAudioService : public foundation::IAudioService {
-public:
-    std::vector<std::string> sounds;
-
-    void PlaySound(const std::string& name, const foundation::AudioSourceRef&) override { sounds.push_back(name); }
-    void PlaySound(const std::string& name, bool, float, float, bool) override { sounds.push_back(name); }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(const platform::AudioClipPtr&, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return -1; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
-};
+using flowtest::RecordingAudioService;
 
 // A UI root canvas with its screen, hidden and overlay layers.
 inline platform::Ref<::ui::RootUICanvas> CreateUiRoot() {
