@@ -62,13 +62,15 @@ platform::Task<platform::ReactiveProperty<float>> TimeMarkService::GetOrCreateTi
 void TimeMarkService::Tick() {
     const float step = platform::Time::deltaTime();
     // An observer may add or remove marks while it is told.
-    std::vector<platform::ReactiveProperty<float>> live;
-    live.reserve(timeSpanDictionary.size());
+    // The list of live values reuses its buffer from frame to frame.
+    auto& live = tickValues;
+    live.clear();
     for (const auto& [key, value] : timeSpanDictionary) live.push_back(value);
     for (auto& value : live) {
         value.SetValue(value.Value() + step);
         value.SetValueAndForceNotify(value.Value());
     }
+    live.clear();
 }
 
 } // namespace features
