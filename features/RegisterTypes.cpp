@@ -23,6 +23,7 @@
 #include "features/currency/FeatureCurrencyView.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/installers/GameFeaturesSetting.h"
+#include "features/loading/FeatureLoadingScreenPresenter.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
@@ -160,6 +161,7 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
     platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
     registry.Register<GameFeaturesSetting>();
+    RegisterLoadingScreenTypes(registry);
 }
 
 } // namespace features
