@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
@@ -85,6 +87,7 @@ public:
     void ShowRewardedAd(const std::string&, std::function<void()>, std::function<void()> onFail) override {
         if (onFail) onFail();
     }
+    void CheckToShowCollapseOrMRect(std::type_index, std::string_view, services::AdViewPosition) override {}
 };
 
 template <class Table>
