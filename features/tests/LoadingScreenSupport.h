@@ -24,6 +24,7 @@
 #include "features/signals/FeatureSignals.h"
 #include "features/tests/AdsFacadeSupport.h"
 #include "features/userdata/FeatureDataState.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "foundation/RegisterTypes.h"
 #include "foundation/assets/GameAssets.h"
@@ -53,6 +54,7 @@
 #include "ui/root/BaseSceneInstaller.h"
 #include "ui/root/ExtensionMethod.h"
 #include "ui/root/KeystoneInstaller.h"
+#include "ui/tests/RecordingAudioService.h"
 #include "ui/root/RootUICanvas.h"
 #include "ui/screenflow/ScreenFlowSignals.h"
 #include "ui/tests/ScreenFlowFixture.h"
@@ -230,6 +232,9 @@ protected:
         c.Bind<ui::GameQueueActionContext>().AsCached();
         c.Install<blueprint::BlueprintServicesInstaller>();
         c.Bind<features::FeatureDataState>().AsCached();
+        // The inventory controller flies granted currency through it.
+        c.Bind<features::FeatureFlyingAnimationController>().AsCached();
+        c.Bind<foundation::IAudioService>().FromInstance(std::make_shared<flowtest::RecordingAudioService>());
         c.Install<features::FeatureLocalDataInstaller>();
         c.Bind<services::IAnalyticServices>().FromInstance(analytics);
         c.Bind<features::FeatureAdsServices>().FromMethod([this](platform::di::DiContainer&) { return facade; });
