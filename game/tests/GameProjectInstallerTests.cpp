@@ -1,89 +1,94 @@
+// The game's project installer over the whole kit and feature template, as the player's project
+// context runs it: what the game adds and replaces in the project container.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "blueprint/RegisterTypes.h"
-#include "features/RegisterTypes.h"
-#include "features/userdata/FeatureDataState.h"
-#include "features/userdata/FeatureLocalDataInstaller.h"
-#include "foundation/RegisterTypes.h"
+#include "features/tests/FeatureProjectFixture.h"
 #include "foundation/audio/AudioService.h"
-#include "foundation/models/SoundSetting.h"
-#include "foundation/pool/ObjectPoolManager.h"
 #include "game/RegisterTypes.h"
 #include "game/audio/AudioServiceGroovlin.h"
 #include "game/project/GameInstallers.h"
+#include "game/stage/GameStageServices.h"
 #include "game/state/GameDataState.h"
-#include "platform/RegisterTypes.h"
-#include "platform/context/SceneContext.h"
-#include "platform/core/FrameLoop.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/EventSystem.h"
+#include "services/RegisterTypes.h"
+#include "ui/RegisterTypes.h"
 #include "ui/screenflow/ScreenManager.h"
 
 namespace {
 
-class GameProjectInstallerTest : public ::testing::Test {
+class GameProjectInstallerTest : public featuretest::FeatureProjectTest {
 protected:
     void SetUp() override {
-        auto& registry = platform::TypeRegistry::Instance();
-        platform::RegisterTypes(registry);
-        foundation::RegisterTypes(registry);
-        blueprint::RegisterTypes(registry);
-        features::RegisterTypes(registry);
-        game::RegisterTypes(registry);
         platform::Engine::Reset();
-        platform::Resources::Reset();
-        platform::Resources::SetRoot(std::filesystem::path(GROOVLIN_CONTENT_DIR) / "Resources");
+        platform::AssetSystem::Reset();
+        FeatureProjectTest::SetUp();
+        auto& registry = platform::TypeRegistry::Instance();
+        ui::RegisterTypes(registry);
+        services::RegisterTypes(registry);
+        game::RegisterTypes(registry);
         platform::Resources::RegisterTemplate(game::EventSystemResourcePath,
                                               [](platform::GameObject& root) { root.AddComponent<platform::ui::EventSystem>(); });
-        platform::PlayerPrefs::OpenInMemory();
-        project = platform::di::DiContainer::Create();
-        // What the feature installers add to the project, as far as the game's own bindings need it.
-        project->Bind<features::FeatureDataState>().AsCached();
-        project->Install<game::GameProjectInstaller>();
-        project->Install<features::FeatureLocalDataInstaller>();
-        project->Start();
+        std::string pattern = (std::filesystem::temp_directory_path() / "game-project-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataFolder = pattern;
+        platform::Application::SetPersistentDataPath(dataFolder);
+        container = platform::di::DiContainer::Create();
+        container->Install<game::GameProjectInstaller>();
+        container->Start();
     }
     void TearDown() override {
         // What waits for the loaded data ends on the next frame.
-        if (project) {
-            auto data = project->Resolve<features::FeatureDataState>();
+        if (container) {
+            auto data = container->Resolve<features::FeatureDataState>();
             data->IsLocalDataLoaded = data->IsBlueprintLoaded = true;
-            platform::FrameLoop::Main().RunFrame();
-            project->Dispose();
+            platform::FrameLoop::Main().RunFrames(2);
+            container->Dispose();
         }
-        project.reset();
+        container.reset();
         platform::Engine::Reset();
+        FeatureProjectTest::TearDown();
+        platform::Engine::Reset();
+        platform::AssetSystem::Reset();
         platform::Resources::Reset();
-        platform::PlayerPrefs::Close();
+        std::filesystem::remove_all(dataFolder);
     }
 
-    std::shared_ptr<platform::di::DiContainer> project;
+    std::filesystem::path dataFolder;
 };
 
 TEST_F(GameProjectInstallerTest, TheGameServesSoundEverywhereAndTheKitKeepsItsHooks) {
-    auto audio = project->Resolve<foundation::IAudioService>();
+    auto audio = container->Resolve<foundation::IAudioService>();
     EXPECT_TRUE(std::dynamic_pointer_cast<game::AudioServiceGroovlin>(audio));
-    auto scene = project->CreateSubContainer();
+    auto scene = container->CreateSubContainer();
     scene->Start();
     EXPECT_EQ(scene->Resolve<foundation::IAudioService>(), audio);
     // The kit's own service still answers for its initialise hook, so it follows the stored volumes.
-    auto hooks = project->ResolveAll<platform::di::IInitializable>();
+    auto hooks = container->ResolveAll<platform::di::IInitializable>();
     EXPECT_TRUE(std::any_of(hooks.begin(), hooks.end(), [](const auto& h) { return std::dynamic_pointer_cast<foundation::AudioService>(h) != nullptr; }));
     EXPECT_FALSE(std::any_of(hooks.begin(), hooks.end(), [](const auto& h) { return std::dynamic_pointer_cast<game::AudioServiceGroovlin>(h) != nullptr; }));
-    EXPECT_EQ(project->Resolve<game::GameDataState>(), scene->Resolve<game::GameDataState>());
+    EXPECT_EQ(container->Resolve<game::GameDataState>(), scene->Resolve<game::GameDataState>());
     scene->Dispose();
 }
 
+TEST_F(GameProjectInstallerTest, TheStagesContractsAreAnsweredByTheFeatureTemplate) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::FeatureGameAdsServices>(container->Resolve<game::IGameAdsServices>()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::FeatureGameTimeMarks>(container->Resolve<game::IGameTimeMarks>()));
+}
+
 TEST_F(GameProjectInstallerTest, TheScreenManagersObjectIsOffAndTheEventSystemComesFromItsTemplate) {
-    auto manager = project->Resolve<ui::ScreenManager>();
+    auto manager = container->Resolve<ui::ScreenManager>();
     ASSERT_TRUE(manager);
     EXPECT_FALSE(manager->gameObject().activeSelf());
-    auto events = project->Resolve<platform::ui::EventSystem>();
+    auto events = container->Resolve<platform::ui::EventSystem>();
     ASSERT_TRUE(events);
     EXPECT_EQ(platform::ui::EventSystem::current(), events.get());
 }
