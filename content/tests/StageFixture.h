@@ -12,6 +12,7 @@
 
 #include "blueprint/RegisterTypes.h"
 #include "content/game/StageContent.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureTemplatesFixture.h"
 #include "features/userdata/FeatureDataState.h"
@@ -122,6 +123,7 @@ protected:
             c.Bind<foundation::ObjectPoolManager>().AsCached();
             c.Bind<::ui::LoadImageHelper>().AsCached();
             c.Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
+            c.Bind<features::FeatureFlyingAnimationController>().AsCached();
             c.Bind<game::IGameAdsServices>().FromInstance(std::static_pointer_cast<game::IGameAdsServices>(ads));
             c.Bind<game::IGameTimeMarks>().FromInstance(std::static_pointer_cast<game::IGameTimeMarks>(marks));
             c.Bind<services::IRemoteConfig>().FromInstance(std::static_pointer_cast<services::IRemoteConfig>(remote));
