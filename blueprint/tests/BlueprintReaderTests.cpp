@@ -446,7 +446,7 @@ private:
 
 TEST_F(BlueprintReaderInParts, RecordsSubTablesAndWrittenErrorsAreThoseOfRowByRow) {
     ExpectSameAsRowByRow<LevelBlueprint>({LevelText(400), LevelText(120), LevelText(400)});
-    ExpectSameAsRowByRow<ItemBlueprint>({ItemText(300), ItemText(50)});
+    ExpectSameAsRowByRow<ItemBlueprint>({ItemText(300), ItemText(150)});
 }
 
 TEST_F(BlueprintReaderInParts, TheFirstFailureInRowOrderEndsTheReadAndEarlierRecordsStay) {
