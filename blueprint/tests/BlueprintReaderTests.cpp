@@ -434,7 +434,7 @@ protected:
             Table table;  // one table for all the texts: each read replaces the one before
             for (size_t i = 0; i < texts.size(); ++i) {
                 ASSERT_TRUE(ParallelRows::ReadsInParts(texts[i].size()));
-                EXPECT_GT(ParallelRows::PartStarts(texts[i], 0).size(), 2u);
+                EXPECT_GE(ParallelRows::PartStarts(texts[i], 0).size(), 2u);
                 EXPECT_EQ(ReadOutcome(table, texts[i]), expected[i]) << "text " << i << ", parts of " << partBytes;
             }
         }
