@@ -22,6 +22,8 @@
 #include "features/conditions/ICondition.h"
 #include "features/currency/FeatureCurrencyView.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
+#include "features/installers/GameFeaturesSetting.h"
+#include "features/loading/FeatureLoadingScreenPresenter.h"
 #include "features/controllers/FeatureAdsControllerData.h"
 #include "features/controllers/FeatureGameSessionControllerData.h"
 #include "features/controllers/FeatureIAPOwnerPackControllerData.h"
@@ -158,6 +160,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
     platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
+    registry.Register<GameFeaturesSetting>();
+    RegisterLoadingScreenTypes(registry);
 }
 
 } // namespace features

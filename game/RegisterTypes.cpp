@@ -9,6 +9,8 @@
 #include "game/controller/GameController.h"
 #include "game/creative/GameCreative.h"
 #include "game/internet/CheckInternetService.h"
+#include "game/menu/MainMenuPresenter.h"
+#include "game/menu/MainScreenHandler.h"
 #include "game/progress/GameProgressDataController.h"
 #include "game/rate/RatePopupPresenter.h"
 #include "game/screens/MainScreenPresenter.h"
@@ -67,6 +69,11 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));
     platform::di::RegisterInjectable<WarningAdsPopupPresenter>(registry)
         .Attr(ui::PopupInfoAttribute("WarningAdsPopupView", true, true, false));
+    registry.Register<MainMenuView>();
+    registry.Register<MainMenuItemView>();
+    platform::di::RegisterInjectable<MainMenuItemPresenter>(registry);
+    platform::di::RegisterInjectable<MainMenuPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainMenuView"));
+    platform::di::RegisterInjectable<MainScreenHandler>(registry);
 }
 
 } // namespace game

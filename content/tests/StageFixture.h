@@ -64,6 +64,9 @@ public:
         calls.push_back({"rewarded", place, false});
         pendingRewarded.emplace_back(std::move(onComplete), std::move(onFail));
     }
+    void CheckToShowCollapseOrMRect(std::type_index, std::string_view screenName, services::AdViewPosition position) override {
+        calls.push_back({"banner-or-mrec " + std::to_string(static_cast<int>(position)), std::string(screenName), false});
+    }
     void FinishInterstitial(bool shown = true) {
         auto done = std::move(pendingInterstitials.front());
         pendingInterstitials.pop_front();
