@@ -6,6 +6,8 @@
 #include "foundation/models/SoundSetting.h"
 #include "foundation/pool/ObjectPoolManager.h"
 #include "game/blueprints/RegisterBlueprints.h"
+#include "game/menu/MainMenuPresenter.h"
+#include "game/menu/MainScreenHandler.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/stage/GameUIPresenter.h"
 #include "game/stage/WarningAdsPopup.h"
@@ -26,6 +28,11 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<GameUIPresenterPosition2>(registry).Attr(ui::ScreenInfoAttribute("GameUIViewPosition2"));
     platform::di::RegisterInjectable<WarningAdsPopupPresenter>(registry)
         .Attr(ui::PopupInfoAttribute("WarningAdsPopupView", true, true, false));
+    registry.Register<MainMenuView>();
+    registry.Register<MainMenuItemView>();
+    platform::di::RegisterInjectable<MainMenuItemPresenter>(registry);
+    platform::di::RegisterInjectable<MainMenuPresenter>(registry).Attr(ui::ScreenInfoAttribute("MainMenuView"));
+    platform::di::RegisterInjectable<MainScreenHandler>(registry);
 }
 
 } // namespace game

@@ -5,12 +5,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "blueprint/RegisterTypes.h"
 #include "content/game/GamePopupsContent.h"
 #include "content/ui/ScreenFlowContent.h"
 #include "features/RegisterTypes.h"
+#include "features/ads/FeatureAdsServices.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/services/FeatureVibrateServices.h"
 #include "features/signals/FeatureSignals.h"
@@ -43,6 +47,24 @@ using features::ButtonStatus;
 using platform::FrameLoop;
 using platform::sdk::HapticPatterns;
 
+// The ads facade as the popups see it: it keeps every banner request and shows nothing; it has no
+// start-up or per-frame work, so it needs none of the facade's services.
+class RecordingAdsFacade : public features::FeatureAdsServices {
+public:
+    RecordingAdsFacade()
+        : FeatureAdsServices(nullptr, nullptr, nullptr, {}, {}, nullptr, nullptr, {}, nullptr, nullptr, nullptr, nullptr,
+                             nullptr) {}
+    void Initialize() override {}
+    void Tick() override {}
+    using FeatureAdsServices::CheckToShowCollapseOrMRect;
+    void CheckToShowCollapseOrMRect(std::type_index, std::string_view screenName,
+                                    services::AdViewPosition adViewPosition) override {
+        bannerRequests.emplace_back(std::string(screenName), adViewPosition);
+    }
+
+    std::vector<std::pair<std::string, services::AdViewPosition>> bannerRequests;
+};
+
 class GamePopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,6 +90,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
+        ads.reset();
         settings.reset();
         soundSetting.reset();
         progress.reset();
@@ -90,8 +113,10 @@ protected:
         settings = std::make_shared<features::FeatureUserSettingDataControllerData>(settingData, *soundSetting);
         progress = std::make_shared<game::GameProgressDataController>(
             progressData, std::make_shared<game::CharacterBlueprint>(), std::make_shared<features::FeatureDataState>(), store);
+        ads = std::make_shared<RecordingAdsFacade>();
         platform::ProjectContext::AddInstallStep(content::InstallScreenFlowProject);
         platform::ProjectContext::AddInstallStep([this](platform::di::DiContainer& c) {
+            c.Bind<features::FeatureAdsServices>().FromInstance(ads);
             c.Bind<features::FeatureUserSettingDataControllerData>().FromInstance(settings);
             c.Bind<game::GameProgressDataController>().FromInstance(progress);
             c.Bind<features::IFeatureVibrationService>().To<features::FeatureVibrateServices>().AsCached();
@@ -123,6 +148,7 @@ protected:
     std::shared_ptr<features::FeatureUserSettingDataControllerData> settings;
     std::shared_ptr<game::GameProgressDataController> progress;
     std::shared_ptr<ui::ScreenManager> manager;
+    std::shared_ptr<RecordingAdsFacade> ads;
     platform::ConsoleCapture console;
 };
 
@@ -223,6 +249,22 @@ TEST_F(GamePopupsTest, MusicAndSoundSwitchBetweenOffAndFullVolume) {
         Frames(30);
     }
     EXPECT_TRUE(HapticPatterns::Calls().empty());
+}
+
+// Every opening asks once for a collapsible banner or an MREC at the bottom, named after the popup.
+TEST_F(GamePopupsTest, EachOpeningAsksTheAdsFacadeOnceForABottomBanner) {
+    using Request = std::pair<std::string, services::AdViewPosition>;
+    const Request bottom{std::string(platform::QualifiedTypeName<game::SettingPresenter>()),
+                         services::AdViewPosition::BottomCenter};
+    EXPECT_TRUE(ads->bannerRequests.empty());
+    for (size_t opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto popup = Open<game::SettingPresenter>();
+        EXPECT_EQ(ads->bannerRequests, std::vector<Request>(opening, bottom));
+        popup->CloseView();
+        Frames(30);
+        EXPECT_EQ(ads->bannerRequests.size(), opening) << "closing asks for nothing";
+    }
 }
 
 TEST_F(GamePopupsTest, SwitchingVibrationOnGivesALightTapAndSwitchingItOffGivesNone) {

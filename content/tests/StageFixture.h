@@ -12,6 +12,7 @@
 
 #include "blueprint/RegisterTypes.h"
 #include "content/game/StageContent.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureTemplatesFixture.h"
 #include "features/userdata/FeatureDataState.h"
@@ -62,6 +63,9 @@ public:
     void ShowRewardedAd(const std::string& place, std::function<void()> onComplete, std::function<void()> onFail) override {
         calls.push_back({"rewarded", place, false});
         pendingRewarded.emplace_back(std::move(onComplete), std::move(onFail));
+    }
+    void CheckToShowCollapseOrMRect(std::type_index, std::string_view screenName, services::AdViewPosition position) override {
+        calls.push_back({"banner-or-mrec " + std::to_string(static_cast<int>(position)), std::string(screenName), false});
     }
     void FinishInterstitial(bool shown = true) {
         auto done = std::move(pendingInterstitials.front());
@@ -122,6 +126,7 @@ protected:
             c.Bind<foundation::ObjectPoolManager>().AsCached();
             c.Bind<::ui::LoadImageHelper>().AsCached();
             c.Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
+            c.Bind<features::FeatureFlyingAnimationController>().AsCached();
             c.Bind<game::IGameAdsServices>().FromInstance(std::static_pointer_cast<game::IGameAdsServices>(ads));
             c.Bind<game::IGameTimeMarks>().FromInstance(std::static_pointer_cast<game::IGameTimeMarks>(marks));
             c.Bind<services::IRemoteConfig>().FromInstance(std::static_pointer_cast<services::IRemoteConfig>(remote));

@@ -5,6 +5,7 @@
 #include "features/signals/FeatureSignals.h"
 #include "foundation/binding/BindingUtils.h"
 #include "foundation/localization/LocalizationService.h"
+#include "foundation/utility/Exceptions.h"
 #include "platform/core/Console.h"
 #include "platform/engine/GameObject.h"
 
@@ -20,8 +21,15 @@ FeatureButtonView::FeatureButtonView(const FeatureButtonView& other)
 void FeatureButtonView::Awake() {
     if (btnOnClick)
         if (auto image = btnOnClick->GetComponent<platform::ui::Image>()) currentSprite = image->sprite();
-    // Buttons come with views made at run time, which the scene's own injection never saw.
-    if (auto container = foundation::BindingUtils::GetCurrentContainer()) container->Inject(*this);
+    // Buttons come with views made at run time, which the scene's own injection never saw. A
+    // button standing in a scene wakes before the scene's container exists; the scene's context
+    // injects it then, and it must still listen to its clicks.
+    std::shared_ptr<platform::di::DiContainer> container;
+    try {
+        container = foundation::BindingUtils::GetCurrentContainer();
+    } catch (const foundation::NullReferenceException&) {
+    }
+    if (container) container->Inject(*this);
     if (!btnOnClick) {
         platform::Console::Error("The feature button " + name() + " has no button to listen to");
         return;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "blueprint/flow/BlueprintSignals.h"
+#include "features/flying/FeatureFlyingAnimationView.h"
 #include "features/signals/FeatureSignals.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
 
@@ -15,14 +16,18 @@ const platform::TypeInfo* FeatureInventoryData::ControllerType() const {
 }
 
 FeatureInventoryDataControllerData::FeatureInventoryDataControllerData(
-    std::shared_ptr<FeatureInventoryData> featureInventoryData, FeatureCurrencyBlueprint& featureCurrencyBlueprint,
+    std::shared_ptr<FeatureInventoryData> featureInventoryData,
+    FeatureFlyingAnimationController& featureFlyingAnimationController, FeatureCurrencyBlueprint& featureCurrencyBlueprint,
     FeatureShopBlueprint& featureShopBlueprint, FeatureItemBlueprint& featureItemBlueprint,
-    platform::di::SignalBus& signalBus)
+    platform::di::SignalBus& signalBus, ui::IScreenManager& screenManager, foundation::IAudioService& audioService)
     : featureInventoryData(std::move(featureInventoryData)),
+      featureFlyingAnimationController(featureFlyingAnimationController),
       featureCurrencyBlueprint(featureCurrencyBlueprint),
       featureShopBlueprint(featureShopBlueprint),
       featureItemBlueprint(featureItemBlueprint),
-      signalBus(signalBus) {}
+      signalBus(signalBus),
+      screenManager(screenManager),
+      audioService(audioService) {}
 
 // ---- currencies ----
 
@@ -87,6 +92,42 @@ void FeatureInventoryDataControllerData::ApplyTempCurrency(const std::string& cu
 
 void FeatureInventoryDataControllerData::ResetTempCurrency(const std::string& currency) {
     UpdateCurrency(GetCurrencyValue(currency), GetTempCurrencyKey(currency));
+}
+
+void FeatureInventoryDataControllerData::AnimationFlyCurrency(const std::string& currencyId,
+                                                              platform::Ref<platform::ui::RectTransform> startAnimationRect,
+                                                              const std::string& claimSoundKey, int32_t minAnimAmount,
+                                                              int32_t maxAnimAmount, float timeAnimAnim,
+                                                              float flyPunchPositionAnimFactor) {
+    FlyCurrency(currencyId, std::move(startAnimationRect), claimSoundKey, minAnimAmount, maxAnimAmount, timeAnimAnim,
+                flyPunchPositionAnimFactor)
+        .Forget();
+}
+
+platform::Task<> FeatureInventoryDataControllerData::FlyCurrency(std::string currencyId,
+                                                                 platform::Ref<platform::ui::RectTransform> startAnimationRect,
+                                                                 std::string claimSoundKey, int32_t minAnimAmount,
+                                                                 int32_t maxAnimAmount, float timeAnimAnim,
+                                                                 float flyPunchPositionAnimFactor) {
+    if (!startAnimationRect) co_return;
+    const std::string flyingObject = featureCurrencyBlueprint.GetDataById(currencyId).FlyingObject;
+    auto root = screenManager.GetRootUICanvas();
+    if (!root) co_return;
+    // The first active counter of this currency under the UI root.
+    platform::Ref<FeatureFlyingAnimationView> view;
+    for (const auto& candidate : root->gameObject().GetComponentsInChildren<FeatureFlyingAnimationView>(false)) {
+        if (candidate->FlyingCurrencyKey() == currencyId) {
+            view = candidate;
+            break;
+        }
+    }
+    if (!view) co_return;
+    if (!claimSoundKey.empty()) audioService.PlaySound(claimSoundKey, false, 1.0f, 1.0f);
+    platform::Ref<platform::ui::RectTransform> target;
+    if (auto icon = view->FlyingCurrencyIcon()) target = icon->GetComponent<platform::ui::RectTransform>();
+    co_await featureFlyingAnimationController.PlayAnimation<FeatureFlyingAnimationView>(
+        std::move(startAnimationRect), minAnimAmount, maxAnimAmount, timeAnimAnim, std::move(target), flyingObject,
+        flyPunchPositionAnimFactor);
 }
 
 int32_t FeatureInventoryDataControllerData::SetCurrencyWithCap(const std::string& id, int32_t value) {

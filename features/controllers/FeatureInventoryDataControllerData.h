@@ -23,14 +23,18 @@
 #include "features/blueprints/FeatureItemBlueprint.h"
 #include "features/blueprints/FeatureItemData.h"
 #include "features/blueprints/FeatureShopBlueprint.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/reward/RewardRecord.h"
 #include "features/userdata/FeatureLocalData.h"
 #include "features/userdata/IFeatureLocalData.h"
+#include "foundation/audio/IAudioService.h"
 #include "platform/async/Task.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/Deps.h"
 #include "platform/di/Hooks.h"
 #include "platform/di/SignalBus.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/screenflow/IScreenManager.h"
 
 namespace features {
 
@@ -43,13 +47,17 @@ public:
 
     static inline const std::string DefaultSoftCurrencyID = "Coin";
 
-    using Inject = platform::di::Deps<FeatureInventoryData, platform::di::ByRef<FeatureCurrencyBlueprint>,
+    using Inject = platform::di::Deps<FeatureInventoryData, platform::di::ByRef<FeatureFlyingAnimationController>,
+                                      platform::di::ByRef<FeatureCurrencyBlueprint>,
                                       platform::di::ByRef<FeatureShopBlueprint>, platform::di::ByRef<FeatureItemBlueprint>,
-                                      platform::di::ByRef<platform::di::SignalBus>>;
+                                      platform::di::ByRef<platform::di::SignalBus>, platform::di::ByRef<ui::IScreenManager>,
+                                      platform::di::ByRef<foundation::IAudioService>>;
     FeatureInventoryDataControllerData(std::shared_ptr<FeatureInventoryData> featureInventoryData,
+                                       FeatureFlyingAnimationController& featureFlyingAnimationController,
                                        FeatureCurrencyBlueprint& featureCurrencyBlueprint,
                                        FeatureShopBlueprint& featureShopBlueprint,
-                                       FeatureItemBlueprint& featureItemBlueprint, platform::di::SignalBus& signalBus);
+                                       FeatureItemBlueprint& featureItemBlueprint, platform::di::SignalBus& signalBus,
+                                       ui::IScreenManager& screenManager, foundation::IAudioService& audioService);
 
     // ---- currencies (an entry is made on first use: balance 0, the cap of the table's row) ----
     int32_t GetCurrencyValue(const std::string& id);
@@ -67,6 +75,14 @@ public:
     // Sets the balance (capped; values below 0 are not refused here) and raises the update signal.
     void UpdateCurrency(int32_t finalValue, const std::string& id);
     static std::string GetTempCurrencyKey(const std::string& currency);
+    // Flies minAnimAmount..maxAnimAmount (exclusive) items of the currency's flying object from
+    // `startAnimationRect` to the icon of the first active counter of that currency under the UI
+    // root, after playing `claimSoundKey` once when it is given. Returns at once; nothing flies
+    // without a start rectangle or a counter. A currency without a table row ends the flight
+    // with the table's error, reported as an unhandled task error.
+    void AnimationFlyCurrency(const std::string& currencyId, platform::Ref<platform::ui::RectTransform> startAnimationRect,
+                              const std::string& claimSoundKey, int32_t minAnimAmount, int32_t maxAnimAmount,
+                              float timeAnimAnim, float flyPunchPositionAnimFactor);
     // The currency takes the balance of its temporary currency.
     void ApplyTempCurrency(const std::string& currency);
     // The temporary currency takes the balance of the currency.
@@ -116,12 +132,18 @@ private:
     // The table reconciliation.
     void OnLoadBlueprintSuccess();
     static std::optional<std::string> CategoryOf(const FeatureItemData& item);
+    platform::Task<> FlyCurrency(std::string currencyId, platform::Ref<platform::ui::RectTransform> startAnimationRect,
+                                 std::string claimSoundKey, int32_t minAnimAmount, int32_t maxAnimAmount,
+                                 float timeAnimAnim, float flyPunchPositionAnimFactor);
 
     std::shared_ptr<FeatureInventoryData> featureInventoryData;
+    FeatureFlyingAnimationController& featureFlyingAnimationController;
     FeatureCurrencyBlueprint& featureCurrencyBlueprint;
     FeatureShopBlueprint& featureShopBlueprint;
     FeatureItemBlueprint& featureItemBlueprint;
     platform::di::SignalBus& signalBus;
+    ui::IScreenManager& screenManager;
+    foundation::IAudioService& audioService;
     // The tables have been reported loaded at least once this run.
     bool blueprintsLoaded_ = false;
     platform::Subscription blueprintLoaded_;

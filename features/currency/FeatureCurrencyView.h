@@ -43,6 +43,8 @@ public:
     platform::tween::TweenPtr updateCurrencyTween;
 
     virtual const std::string& CurrencyKey() const { return currencyId; }
+    std::string FlyingCurrencyKey() const override { return CurrencyKey(); }
+    platform::Ref<platform::GameObject> FlyingCurrencyIcon() const override { return CurrencyIcon; }
 
     // The injection: keeps both services, then Initialize() and ResetState().
     void Constructor(std::shared_ptr<platform::di::SignalBus> signalBus,

@@ -3,7 +3,10 @@
 // target is set.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
 namespace features {
@@ -15,6 +18,11 @@ public:
     platform::Ref<platform::Transform> TargetFlyingAnimation() const {
         return targetFlyingAnimation ? targetFlyingAnimation : platform::Ref<platform::Transform>(&transform());
     }
+
+    // What a flight of granted currency looks for: the currency a target counts (none for a
+    // plain target) and the object the items land on (none: the target itself).
+    virtual std::string FlyingCurrencyKey() const { return {}; }
+    virtual platform::Ref<platform::GameObject> FlyingCurrencyIcon() const { return {}; }
 };
 
 } // namespace features

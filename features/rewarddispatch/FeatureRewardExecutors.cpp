@@ -14,8 +14,10 @@ void FeatureAddCurrencyExecutor::ReceiveReward(const IRewardRecord& rewardRecord
     AnimationCurrency(rewardRecord.GetRewardId(), std::move(startPosAnimation));
 }
 
-void FeatureAddCurrencyExecutor::AnimationCurrency(const std::string&, platform::Ref<platform::ui::RectTransform>) {
-    // The flight of the currency belongs to the inventory's flying routine, which this build has not yet.
+void FeatureAddCurrencyExecutor::AnimationCurrency(const std::string& currencyId,
+                                                   platform::Ref<platform::ui::RectTransform> startPosAnimation) {
+    // No claim sound; 6 to 9 items, a second of flight, a light punch.
+    inventory->AnimationFlyCurrency(currencyId, std::move(startPosAnimation), "", 6, 10, 1.0f, 0.3f);
 }
 
 FeatureAddItemExecutor::FeatureAddItemExecutor(std::shared_ptr<FeatureInventoryDataControllerData> inventory)

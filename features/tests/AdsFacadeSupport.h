@@ -20,6 +20,7 @@
 #include "features/controllers/FeatureInventoryDataControllerData.h"
 #include "features/controllers/FeatureLevelDataControllerData.h"
 #include "features/signals/FeatureSignals.h"
+#include "features/tests/FeatureUiFixture.h"
 #include "foundation/application/ApplicationSignals.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/IHandleUserDataServices.h"
@@ -266,14 +267,17 @@ struct LevelControllerParts {
     features::FeatureShopBlueprint shop;
     features::FeatureItemBlueprint items;
     NoStore store;
+    std::shared_ptr<featuretest::StubScreenManager> screens = std::make_shared<featuretest::StubScreenManager>();
+    featuretest::RecordingAudioService audio;
+    features::FeatureFlyingAnimationController flying{screens, std::make_shared<foundation::GameAssets>()};
     std::shared_ptr<features::FeatureInventoryDataControllerData> inventory;
 };
 
 inline std::shared_ptr<features::FeatureLevelDataControllerData> FacadeTest::MakeLevelController() {
     levelParts = std::make_shared<LevelControllerParts>();
     auto& p = *levelParts;
-    p.inventory = std::make_shared<features::FeatureInventoryDataControllerData>(std::make_shared<features::FeatureInventoryData>(),
-                                                                                  p.currencies, p.shop, p.items, *bus);
+    p.inventory = std::make_shared<features::FeatureInventoryDataControllerData>(
+        std::make_shared<features::FeatureInventoryData>(), p.flying, p.currencies, p.shop, p.items, *bus, *p.screens, p.audio);
     return std::make_shared<features::FeatureLevelDataControllerData>(p.levels, levelRecord, *p.inventory, *bus, p.store);
 }
 

@@ -2,12 +2,20 @@
 // icon's pulse, and what it ignores.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/controllers/FeatureInventoryDataControllerData.h"
 #include "features/currency/FeatureCurrencyView.h"
+#include "features/reward/RewardRecord.h"
+#include "features/rewarddispatch/FeatureRewardExecutors.h"
+#include "features/rewarddispatch/FeatureRewardHandler.h"
 #include "features/tests/FeatureProjectFixture.h"
+#include "features/tests/FeatureUiFixture.h"
+#include "foundation/pool/ObjectPool.h"
+#include "foundation/pool/ObjectPoolManager.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -43,8 +51,8 @@ protected:
         FeatureProjectTest::TearDown();
     }
     // A counter of `currency` under a panel, injected by the container unless told otherwise.
-    Ref<FeatureCurrencyView> Counter(const std::string& currency, bool inject = true) {
-        auto& panel = GameObject::Create("Header");
+    Ref<FeatureCurrencyView> Counter(const std::string& currency, bool inject = true, Transform* parent = nullptr) {
+        auto& panel = GameObject::Create("Header", parent);
         auto& go = GameObject::Create("CoinCounter", &panel.transform());
         auto label = GameObject::Create("Value", &go.transform()).AddComponent<platform::ui::Text>();
         label->SetColor(Resting);
@@ -127,6 +135,148 @@ TEST_F(CurrencyViewTest, ADestroyedCounterHearsNothingAndAnUninjectedOneSaysSo) 
     auto loose = Counter("Coin", false);
     DestroyImmediate(loose->gameObject());
     EXPECT_TRUE(console.ContainsSubstring("\"CoinCounter\" (parent \"Header\") was never injected"));
+}
+
+// Flying currency: counters live under the UI root, the coin counter's icon sits at (900, 1800),
+// the gem counter's at (100, 1800); the items burst from a chest at (300, 400).
+class FlyCurrencyTest : public CurrencyViewTest {
+protected:
+    void SetUp() override {
+        CurrencyViewTest::SetUp();
+        AssetSystem::Reset();
+        AssetSystem::Catalog().Clear();
+        for (std::string key : {"FlyingItems/coin", "FlyingItems/gem"})
+            AssetSystem::Catalog().RegisterTemplate(key, [](GameObject& root) {
+                platform::ui::EnsureRect(root)->sizeDelta = {20, 20};
+                root.AddComponent<platform::ui::Image>();
+            });
+        screens->root = featuretest::CreateUiRoot();
+        pools = std::make_shared<foundation::ObjectPoolManager>(gameAssets, container);
+        chest = Rect("Chest", {300, 400});
+    }
+    void TearDown() override {
+        pools.reset();
+        CurrencyViewTest::TearDown();
+        AssetSystem::Reset();
+        AssetSystem::Catalog().Clear();
+    }
+    Ref<platform::ui::RectTransform> Rect(const std::string& name, Vector2 centre) {
+        auto& go = GameObject::Create(name, screens->root->RootUIShowTransform().Get());
+        auto rect = platform::ui::EnsureRect(go);
+        rect->sizeDelta = {200, 100};
+        go.transform().SetPosition({centre.x, centre.y, 0});
+        rect->ForceUpdateLayout();
+        return rect;
+    }
+    // A counter under the UI root whose icon is a UI rectangle at (x, 1800).
+    Ref<FeatureCurrencyView> RootCounter(const std::string& currency, float x) {
+        auto view = Counter(currency, true, screens->root->RootUIShowTransform().Get());
+        platform::ui::EnsureRect(*view->CurrencyIcon)->sizeDelta = {50, 50};
+        view->CurrencyIcon->transform().SetPosition({x, 1800, 0});
+        return view;
+    }
+    int Flying() const {
+        int n = 0;
+        auto& overlay = *screens->root->RootUIOverlayTransform();
+        for (int i = 0; i < overlay.childCount(); ++i)
+            if (overlay.GetChild(i).gameObject().activeSelf()) ++n;
+        return n;
+    }
+
+    std::shared_ptr<foundation::ObjectPoolManager> pools;
+    Ref<platform::ui::RectTransform> chest;
+};
+
+// The coins fly to the coin counter's icon, not to the gem counter found first; the claim sound
+// plays once; the items go back to their pool and the counter ends on the new balance.
+TEST_F(FlyCurrencyTest, FlownCoinsLandOnTheCoinCounterWhichShowsTheNewBalance) {
+    RootCounter("Gem", 100);
+    auto coins = RootCounter("Coin", 900);
+    Time::SetTimeScale(0);
+    ASSERT_TRUE(inventory->AddCurrency(50, "Coin").Result());
+    inventory->AnimationFlyCurrency("Coin", chest, "Claim", 6, 10, 1.0f, 0.3f);
+    EXPECT_EQ(audio->sounds, std::vector<std::string>{"Claim"});
+
+    ASSERT_TRUE(FrameLoop::Main().RunUntil([&] { return Flying() > 0; }, 10));
+    int burst = Flying();
+    EXPECT_GE(burst, 6);
+    EXPECT_LT(burst, 10);
+    EXPECT_EQ(AssetSystem::LoadCount("FlyingItems/coin"), 1) << "the currency's flying object";
+    ASSERT_TRUE(FrameLoop::Main().RunUntil([&] { return Flying() == 0; }, 300));
+    std::vector<Ref<GameObject>> landed;
+    for (auto& pool : FindObjectsOfType<foundation::ObjectPool>())
+        for (auto& obj : pool->pooledObjects) landed.push_back(obj);
+    ASSERT_EQ(static_cast<int>(landed.size()), burst);
+    for (auto& item : landed) {
+        EXPECT_NEAR(item->transform().position().x, 900, 1e-3);
+        EXPECT_NEAR(item->transform().position().y, 1800, 1e-3);
+    }
+    FrameLoop::Main().RunFrames(10);
+    EXPECT_EQ(Shown(coins), "150");
+    EXPECT_EQ(Colour(coins), Resting);
+}
+
+// Nothing to fly from, or no active counter of the currency: no sound, nothing loaded or spawned.
+TEST_F(FlyCurrencyTest, NothingFliesWithoutAStartOrAnActiveCounterOfTheCurrency) {
+    RootCounter("Gem", 100);
+    auto hidden = RootCounter("Coin", 900);
+    hidden->gameObject().SetActive(false);
+    struct Case {
+        const char* what;
+        std::string currency;
+        Ref<platform::ui::RectTransform> start;
+    };
+    for (const Case& c : {Case{"no start rectangle", "Gem", {}}, Case{"the coin counter is hidden", "Coin", chest}}) {
+        SCOPED_TRACE(c.what);
+        inventory->AnimationFlyCurrency(c.currency, c.start, "Claim", 6, 10, 1.0f, 0.3f);
+        FrameLoop::Main().RunFrames(5);
+        EXPECT_TRUE(audio->sounds.empty());
+        EXPECT_EQ(AssetSystem::LoadCount("FlyingItems/coin") + AssetSystem::LoadCount("FlyingItems/gem"), 0);
+        EXPECT_EQ(Flying(), 0);
+    }
+}
+
+// A granted coin reward from a UI button, with the game paused: 6 to 9 coins burst over the button
+// and fly to the coin counter on real time, the last landing 0.25 s + 0.08 s per coin + 1 s after
+// the burst (give or take a frame per wait); the counter is still counting (green) when the first
+// lands and rests on the new balance when the last one does. No claim sound for a reward.
+TEST_F(FlyCurrencyTest, AGrantedCoinRewardFliesOnRealTimeAndTheCountEndsByTheLastLanding) {
+    auto coins = RootCounter("Coin", 900);
+    features::FeatureRewardHandler handler({std::make_shared<features::FeatureAddCurrencyExecutor>(inventory)}, nullptr);
+    auto reward = std::make_shared<features::RewardRecord>();
+    reward->SetRewardType("add_currency");
+    reward->SetRewardId("Coin");
+    reward->SetRewardValue(50);
+    Time::SetTimeScale(0);
+
+    handler.AddRewards({reward}, Ref<GameObject>(chest->gameObject()));
+    EXPECT_EQ(inventory->GetCurrencyValue("Coin"), 150) << "the balance is granted at once";
+    ASSERT_TRUE(FrameLoop::Main().RunUntil([&] { return Flying() > 0; }, 10));
+    const int burst = Flying();
+    ASSERT_GE(burst, 6);
+    ASSERT_LT(burst, 10);
+    const double burstAt = Time::unscaledTimeAsDouble();
+    std::optional<Color> colourAtFirstLanding;
+    ASSERT_TRUE(FrameLoop::Main().RunUntil(
+        [&] {
+            if (!colourAtFirstLanding && Flying() < burst) colourAtFirstLanding = Colour(coins);
+            return Flying() == 0;
+        },
+        300));
+    const double lastLandedAfter = Time::unscaledTimeAsDouble() - burstAt;
+    const double planned = 0.25 + 0.08 * burst + 1.0;
+    EXPECT_GE(lastLandedAfter, planned - 1.0 / 60);
+    EXPECT_LE(lastLandedAfter, planned + (burst + 3) / 60.0);
+    ASSERT_TRUE(colourAtFirstLanding);
+    EXPECT_EQ(*colourAtFirstLanding, Color::green()) << "still counting up when the first coin lands";
+    EXPECT_EQ(Shown(coins), "150");
+    EXPECT_EQ(Colour(coins), Resting);
+    EXPECT_TRUE(audio->sounds.empty());
+    for (auto& pool : FindObjectsOfType<foundation::ObjectPool>())
+        for (auto& item : pool->pooledObjects) {
+            EXPECT_NEAR(item->transform().position().x, 900, 1e-3);
+            EXPECT_NEAR(item->transform().position().y, 1800, 1e-3);
+        }
 }
 
 } // namespace

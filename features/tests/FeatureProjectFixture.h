@@ -1,7 +1,9 @@
 // The part of the project container that the feature records and their controllers need: log,
 // record store, the signals they raise or follow, and the feature design tables (the packaged
 // ones unless a test gives its own text). Tests reach a record the way the loader does, through
-// its controller's field.
+// its controller's field. What the inventory's flying currency needs (flying animation, a stand-in
+// screen manager without a UI root unless a test gives one, game assets and an audio service that
+// only records its sounds) is bound by the default BeforeRecords; tests that override it call it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,12 +22,15 @@
 #include "features/blueprints/FeatureItemBlueprint.h"
 #include "features/blueprints/FeatureLevelBlueprint.h"
 #include "features/blueprints/FeatureShopBlueprint.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/signals/FeatureSignals.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
 #include "features/userdata/IFeatureLocalData.h"
 #include "features/userdata/RegisterFeatureRecord.h"
+#include "features/tests/FeatureUiFixture.h"
+#include "foundation/assets/GameAssets.h"
 #include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
@@ -78,6 +83,9 @@ protected:
     void TearDown() override {
         if (container) container->Dispose();
         container.reset();
+        gameAssets.reset();
+        screens.reset();
+        audio.reset();
         platform::FrameLoop::Main().Reset();
         platform::WallClock::Reset();
         platform::PlayerPrefs::Close();
@@ -93,6 +101,9 @@ protected:
     void Start(bool load = true) {
         if (container) container->Dispose();
         container = platform::di::DiContainer::Create();
+        if (!gameAssets) gameAssets = std::make_shared<foundation::GameAssets>();
+        if (!screens) screens = std::make_shared<StubScreenManager>();
+        if (!audio) audio = std::make_shared<RecordingAudioService>();
         container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
         container->Bind<foundation::IHandleUserDataServices>()
             .FromMethod([](platform::di::DiContainer& c) {
@@ -119,7 +130,12 @@ protected:
         container->Start();
         if (load) LoadPlayerData();
     }
-    virtual void BeforeRecords(platform::di::DiContainer&) {}
+    virtual void BeforeRecords(platform::di::DiContainer& project) {
+        project.Bind<foundation::IGameAssets>().FromInstance(gameAssets);
+        project.Bind<::ui::IScreenManager>().FromInstance(screens);
+        project.Bind<foundation::IAudioService>().FromInstance(audio);
+        project.Bind<features::FeatureFlyingAnimationController>().AsCached();
+    }
     virtual void AfterRecords(platform::di::DiContainer&) {}
 
     void LoadPlayerData() {
@@ -164,6 +180,9 @@ protected:
 
     platform::ConsoleCapture console;
     std::shared_ptr<platform::di::DiContainer> container;
+    std::shared_ptr<foundation::GameAssets> gameAssets;
+    std::shared_ptr<StubScreenManager> screens;
+    std::shared_ptr<RecordingAudioService> audio;
 };
 
 } // namespace featuretest

@@ -1,12 +1,13 @@
 // Shared support for the feature UI tests: a fresh engine and asset catalog with flying-item
 // templates, a UI root with its three layers that a stand-in screen manager hands out, the asset
-// library and the pool manager.
+// library and the pool manager; and an audio service that only records its sounds.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/assets/GameAssets.h"
 #include "foundation/pool/ObjectPoolManager.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Graphic.h"
 #include "ui/root/RootUICanvas.h"
 #include "ui/screenflow/IScreenManager.h"
+#include "ui/tests/RecordingAudioService.h"
 
 namespace featuretest {
 
@@ -58,6 +60,22 @@ private:
     platform::ReactiveProperty<std::shared_ptr<::ui::IScreenPresenter>> active;
 };
 
+using flowtest::RecordingAudioService;
+
+// A UI root canvas with its screen, hidden and overlay layers.
+inline platform::Ref<::ui::RootUICanvas> CreateUiRoot() {
+    auto& canvas = platform::GameObject::Create("Canvas");
+    canvas.AddComponent<platform::ui::Canvas>();
+    auto rootCanvas = canvas.AddComponent<::ui::RootUICanvas>();
+    for (const char* layer : {"Show", "Closed", "Overlay"})
+        platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
+    rootCanvas->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
+    rootCanvas->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
+    rootCanvas->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
+    platform::ui::Canvas::ForceUpdateCanvases();
+    return rootCanvas;
+}
+
 class FeatureUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,15 +93,7 @@ protected:
                 root.AddComponent<platform::ui::Image>();
             });
 
-        auto& canvas = platform::GameObject::Create("Canvas");
-        canvas.AddComponent<platform::ui::Canvas>();
-        rootCanvas = canvas.AddComponent<::ui::RootUICanvas>();
-        for (const char* layer : {"Show", "Closed", "Overlay"})
-            platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
-        rootCanvas->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
-        rootCanvas->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
-        rootCanvas->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
-        platform::ui::Canvas::ForceUpdateCanvases();
+        rootCanvas = CreateUiRoot();
 
         container = platform::di::DiContainer::Create();
         assets = std::make_shared<foundation::GameAssets>();

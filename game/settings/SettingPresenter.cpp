@@ -18,15 +18,19 @@ void Refresh(const platform::Ref<features::FeatureButtonView>& button) {
 SettingPresenter::SettingPresenter(std::shared_ptr<platform::di::SignalBus> signalBus,
                                    std::shared_ptr<features::FeatureUserSettingDataControllerData> controller,
                                    std::shared_ptr<features::IFeatureVibrationService> vibration,
+                                   std::shared_ptr<features::FeatureAdsServices> ads,
                                    std::shared_ptr<ui::ScreenManager> screenManager,
                                    std::shared_ptr<ui::SceneDirector> sceneDirector)
     : BasePopupPresenterTemplate(std::move(signalBus), std::move(screenManager), std::move(sceneDirector)),
-      featureUserSettingDataControllerData(std::move(controller)), featureVibrationService(std::move(vibration)) {}
+      featureUserSettingDataControllerData(std::move(controller)),
+      featureVibrationService(std::move(vibration)),
+      featureAdsServices(std::move(ads)) {}
 
 platform::Task<> SettingPresenter::BindData() {
     if (!View) co_return;
     ScalePanelIn(View->settingPanel);
     InitButton();
+    featureAdsServices->CheckToShowCollapseOrMRect<SettingPresenter>(services::AdViewPosition::BottomCenter);
 }
 
 void SettingPresenter::InitButton() {

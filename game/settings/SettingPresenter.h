@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "features/ads/FeatureAdsServices.h"
 #include "features/button/FeatureButtonView.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/services/FeatureVibrateServices.h"
@@ -24,12 +25,16 @@ public:
 class SettingPresenter : public BasePopupPresenterTemplate<SettingView> {
 public:
     using Inject = platform::di::Deps<platform::di::SignalBus, features::FeatureUserSettingDataControllerData,
-                                      features::IFeatureVibrationService, ui::ScreenManager, ui::SceneDirector>;
+                                      features::IFeatureVibrationService, features::FeatureAdsServices,
+                                      ui::ScreenManager, ui::SceneDirector>;
     SettingPresenter(std::shared_ptr<platform::di::SignalBus> signalBus,
                      std::shared_ptr<features::FeatureUserSettingDataControllerData> featureUserSettingDataControllerData,
                      std::shared_ptr<features::IFeatureVibrationService> featureVibrationService,
+                     std::shared_ptr<features::FeatureAdsServices> featureAdsServices,
                      std::shared_ptr<ui::ScreenManager> screenManager, std::shared_ptr<ui::SceneDirector> sceneDirector);
 
+    // Scales the panel in, binds the buttons, and asks for a collapsible banner or an MREC at the
+    // bottom centre while the popup is up.
     platform::Task<> BindData() override;
 
     // A volume that is on goes to 0, one that is off to 1 (not back to what it was).
@@ -51,6 +56,7 @@ protected:
 private:
     std::shared_ptr<features::FeatureUserSettingDataControllerData> featureUserSettingDataControllerData;
     std::shared_ptr<features::IFeatureVibrationService> featureVibrationService;
+    std::shared_ptr<features::FeatureAdsServices> featureAdsServices;
     std::shared_ptr<features::FeatureButtonModel> btnMusic, btnSound, btnVibrations, btnClose;
 };
 

@@ -19,6 +19,11 @@ void FeatureGameAdsServices::ShowRewardedAd(const std::string& place, std::funct
     featureAdsServices->ShowRewardedAd(place, std::move(onComplete), std::move(onFail));
 }
 
+void FeatureGameAdsServices::CheckToShowCollapseOrMRect(std::type_index screenType, std::string_view screenName,
+                                                         services::AdViewPosition adViewPosition) {
+    featureAdsServices->CheckToShowCollapseOrMRect(screenType, screenName, adViewPosition);
+}
+
 FeatureGameTimeMarks::FeatureGameTimeMarks(std::shared_ptr<features::TimeMarkService> timeMarkService_)
     : timeMarkService(std::move(timeMarkService_)) {}
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
 
 #include "features/ads/FeatureAdsServices.h"
 #include "features/timemark/TimeMarkService.h"
@@ -26,6 +28,10 @@ public:
                                     bool force) = 0;
     // `onComplete` runs only when the player earned the reward.
     virtual void ShowRewardedAd(const std::string& place, std::function<void()> onComplete, std::function<void()> onFail) = 0;
+    // Shows a collapsible banner or a medium rectangle for the screen `screenName` of type
+    // `screenType`, as the facade's settings decide.
+    virtual void CheckToShowCollapseOrMRect(std::type_index screenType, std::string_view screenName,
+                                            services::AdViewPosition adViewPosition) = 0;
 };
 
 class IGameTimeMarks {
@@ -48,6 +54,8 @@ public:
     bool IsInterstitialAdReady(const std::string& place) override;
     bool ShowInterstitialAd(const std::string& place, std::function<void(bool)> onShowInterstitialFinished, bool force) override;
     void ShowRewardedAd(const std::string& place, std::function<void()> onComplete, std::function<void()> onFail) override;
+    void CheckToShowCollapseOrMRect(std::type_index screenType, std::string_view screenName,
+                                    services::AdViewPosition adViewPosition) override;
 
 private:
     std::shared_ptr<features::FeatureAdsServices> featureAdsServices;

@@ -37,6 +37,7 @@ protected:
         Start();
     }
     void BeforeRecords(platform::di::DiContainer& project) override {
+        FeatureProjectTest::BeforeRecords(project);
         project.Bind<game::CharacterBlueprint>().FromInstance(
             featuretest::ReadTable<game::CharacterBlueprint>(featuretest::PackagedTable("Character")));
     }

@@ -50,6 +50,7 @@ protected:
         Start(false);
     }
     void BeforeRecords(platform::di::DiContainer& project) override {
+        FeatureProjectTest::BeforeRecords(project);
         project.Bind<game::CharacterBlueprint>().FromInstance(characters);
     }
     // The loading screen's part: player data and tables in, then one frame.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
 #include "platform/engine/GameObject.h"
 
 namespace platform::ui {
@@ -25,9 +26,15 @@ void ListViewBase::Init() {
     params.InitIfNeeded();
     if (!params.Content) throw InvalidListOperation("The list view " + name() + " has no content panel");
     auto content = params.Content;
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
+    if (params.Horizontal) {
+        content->anchorMin = {0, 0};
+        content->anchorMax = {0, 1};
+        content->pivot = {0, 0.5f};
+    } else {
+        content->anchorMin = {0, 1};
+        content->anchorMax = {1, 1};
+        content->pivot = {0.5f, 1};
+    }
     content->sizeDelta = {0, 0};
     content->SetAnchoredPosition({0, 0});
     initialized_ = true;
@@ -50,7 +57,7 @@ void ListViewBase::Recompute() {
         at += sizes_[i] + params.ContentSpacing;
     }
     auto content = params.Content;
-    content->sizeDelta = {0, ContentSize()};
+    content->sizeDelta = params.Horizontal ? Vector2{ContentSize(), 0} : Vector2{0, ContentSize()};
 }
 
 float ListViewBase::ContentSize() const {
@@ -60,8 +67,12 @@ float ListViewBase::ContentSize() const {
 
 float ListViewBase::ViewportSize() const {
     auto rt = GetComponent<RectTransform>();
-    return rt ? rt->size().y : 0;
+    if (!rt) return 0;
+    return IsHorizontal() ? rt->size().x : rt->size().y;
 }
+
+// The parameters are only read here; subclasses hand them out through one non-const hook.
+bool ListViewBase::IsHorizontal() const { return const_cast<ListViewBase*>(this)->BaseParameters().Horizontal; }
 
 float ListViewBase::ItemStart(int itemIndex) const { return starts_.at(static_cast<size_t>(itemIndex)); }
 
@@ -91,10 +102,12 @@ void ListViewBase::RequestChangeItemSizeAndUpdateLayout(int itemIndex, float req
 
 void ListViewBase::SetContentOffset(float offset) {
     float maxOffset = std::max(0.0f, ContentSize() - ViewportSize());
+    float before = offset_;
     offset_ = std::clamp(offset, 0.0f, maxOffset);
     auto content = BaseParameters().Content;
-    if (content) content->SetAnchoredPosition({0, offset_});
+    if (content) content->SetAnchoredPosition(BaseParameters().Horizontal ? Vector2{-offset_, 0} : Vector2{0, offset_});
     ComputeVisibility();
+    if (offset_ != before) OnScrollPositionChanged(GetNormalizedPosition());
 }
 
 void ListViewBase::ScrollTo(int itemIndex) {
@@ -104,7 +117,48 @@ void ListViewBase::ScrollTo(int itemIndex) {
 
 void ListViewBase::SetNormalizedPosition(float normalized) {
     float maxOffset = std::max(0.0f, ContentSize() - ViewportSize());
-    SetContentOffset((1.0f - std::clamp(normalized, 0.0f, 1.0f)) * maxOffset);
+    float fromStart = std::clamp(normalized, 0.0f, 1.0f);
+    SetContentOffset((BaseParameters().Horizontal ? fromStart : 1.0f - fromStart) * maxOffset);
+}
+
+double ListViewBase::GetNormalizedPosition() const {
+    bool horizontal = IsHorizontal();
+    float maxOffset = std::max(0.0f, ContentSize() - ViewportSize());
+    double fromStart = maxOffset > 0 ? static_cast<double>(offset_) / maxOffset : 0.0;
+    return horizontal ? fromStart : 1.0 - fromStart;
+}
+
+bool ListViewBase::SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart,
+                                  float normalizedPositionOfItemPivotToUse, std::function<bool(float)> onProgress,
+                                  std::function<void()> onDone, bool overrideCurrentScrollingAnimation) {
+    if (smoothScroll_.active && !overrideCurrentScrollingAnimation) return false;
+    if (itemIndex < 0 || itemIndex >= GetItemsCount()) return false;
+    float maxOffset = std::max(0.0f, ContentSize() - ViewportSize());
+    float target = ItemStart(itemIndex) + normalizedPositionOfItemPivotToUse * GetItemSize(itemIndex) -
+                   normalizedOffsetFromViewportStart * ViewportSize();
+    smoothScroll_ = {true, offset_, std::clamp(target, 0.0f, maxOffset), std::max(duration, 0.0f), 0, std::move(onProgress),
+                     std::move(onDone)};
+    // A zero duration arrives on the next frame, as any other animation would.
+    return true;
+}
+
+void ListViewBase::Update() {
+    if (!smoothScroll_.active) return;
+    auto& scroll = smoothScroll_;
+    scroll.elapsed += Time::unscaledDeltaTime();
+    float progress = scroll.duration > 0 ? std::min(1.0f, scroll.elapsed / scroll.duration) : 1.0f;
+    // Eases out, as a hand-flicked list slows down.
+    float eased = 1.0f - (1.0f - progress) * (1.0f - progress);
+    SetContentOffset(scroll.from + (scroll.to - scroll.from) * eased);
+    if (scroll.onProgress && !scroll.onProgress(progress)) {
+        scroll.active = false;
+        return;
+    }
+    if (progress >= 1.0f) {
+        scroll.active = false;
+        auto done = std::move(scroll.onDone);
+        if (done) done();
+    }
 }
 
 void ListViewBase::PlaceHolder(BaseItemViewsHolder& holder) {
@@ -112,10 +166,19 @@ void ListViewBase::PlaceHolder(BaseItemViewsHolder& holder) {
     if (!rt) return;
     if (rt->transform().parent() != &BaseParameters().Content->transform())
         rt->transform().SetParent(&BaseParameters().Content->transform(), false);
+    float size = sizes_.at(static_cast<size_t>(holder.ItemIndex));
+    if (BaseParameters().Horizontal) {
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {0, 1};
+        rt->pivot = {0, 0.5f};
+        rt->sizeDelta = {size, 0};
+        rt->SetAnchoredPosition({ItemStart(holder.ItemIndex), 0});
+        return;
+    }
     rt->anchorMin = {0, 1};
     rt->anchorMax = {1, 1};
     rt->pivot = {0.5f, 1};
-    rt->sizeDelta = {0, sizes_.at(static_cast<size_t>(holder.ItemIndex))};
+    rt->sizeDelta = {0, size};
     rt->SetAnchoredPosition({0, -ItemStart(holder.ItemIndex)});
 }
 
@@ -200,8 +263,11 @@ BaseItemViewsHolder* ListViewBase::GetBaseItemViewsHolderIfVisible(int itemIndex
 std::vector<BaseItemViewsHolder*> ListViewBase::VisibleHolders() const { return visible_; }
 
 void ListViewBase::OnBeginDrag(PointerEventData&) {}
-// Screen y grows upward: dragging up moves the content up, further down the list.
-void ListViewBase::OnDrag(PointerEventData& eventData) { SetContentOffset(offset_ + eventData.delta.y); }
+// Screen y grows upward: dragging up moves the content up, further down the list. Dragging a
+// horizontal list to the left moves further along it.
+void ListViewBase::OnDrag(PointerEventData& eventData) {
+    SetContentOffset(offset_ + (BaseParameters().Horizontal ? -eventData.delta.x : eventData.delta.y));
+}
 void ListViewBase::OnEndDrag(PointerEventData&) {}
 
 } // namespace platform::ui

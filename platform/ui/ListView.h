@@ -44,6 +44,8 @@ struct BaseParams {
     float ContentSpacing = 0.0f;
     // Rows kept beyond the visible ones at each edge.
     int BufferItems = 0;
+    // Lays the rows out left to right instead of top to bottom; the offset then runs from the left.
+    bool Horizontal = false;
     virtual ~BaseParams() = default;
     // Runs once before the list is used.
     virtual void InitIfNeeded() {}
@@ -85,8 +87,19 @@ public:
     float ContentOffset() const { return offset_; }
     void SetContentOffset(float offset);
     void ScrollTo(int itemIndex);
-    // 1 at the top, 0 at the bottom.
+    // Vertical lists: 1 at the top, 0 at the bottom. Horizontal lists: 0 at the first item's
+    // edge, 1 at the last's.
     void SetNormalizedPosition(float normalized);
+    double GetNormalizedPosition() const;
+    // Scrolls over `duration` seconds of unscaled time until `itemIndex`'s point at
+    // `normalizedPositionOfItemPivotToUse` (0 its start, 1 its end) stands at
+    // `normalizedOffsetFromViewportStart` of the viewport. `onProgress` gets the progress from 0
+    // to 1 each frame and stops the animation by returning false; `onDone` runs when it arrives.
+    // While another animation runs, returns false and does nothing unless told to override it.
+    bool SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart = 0,
+                        float normalizedPositionOfItemPivotToUse = 0, std::function<bool(float)> onProgress = {},
+                        std::function<void()> onDone = {}, bool overrideCurrentScrollingAnimation = false);
+    bool IsSmoothScrolling() const { return smoothScroll_.active; }
     float ContentSize() const;
     float ViewportSize() const;
 
@@ -107,14 +120,18 @@ protected:
         return true;
     }
     virtual void OnInitialized() {}
+    // Runs after every change of the scroll position, with the new normalised position.
+    virtual void OnScrollPositionChanged(double /*normalizedPosition*/) {}
 
     void Start() override;
+    void Update() override;
     void ComputeVisibility();
     void PlaceHolder(BaseItemViewsHolder& holder);
     float ItemStart(int itemIndex) const;
 
 private:
     void Recompute();
+    bool IsHorizontal() const;
 
     bool initialized_ = false;
     bool computing_ = false;
@@ -125,6 +142,12 @@ private:
     // Indices into holders_: visible ones (by item index) and recyclable ones.
     std::vector<BaseItemViewsHolder*> visible_;
     std::vector<BaseItemViewsHolder*> recyclable_;
+    struct SmoothScroll {
+        bool active = false;
+        float from = 0, to = 0, duration = 0, elapsed = 0;
+        std::function<bool(float)> onProgress;
+        std::function<void()> onDone;
+    } smoothScroll_;
 };
 
 // A list of one row template, with typed holders.

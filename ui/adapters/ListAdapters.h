@@ -4,6 +4,7 @@
 // presenter of the model's index and binds the model.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -67,57 +68,55 @@ private:
 
 } // namespace detail
 
-template <class TModel, class TView, class TPresenter>
-class BasicListAdapter : public platform::ui::ListAdapter<platform::ui::ListParams, ListItemHolder> {
+namespace detail {
+
+// What the list and the grid adapters share: the models, the container their presenters come
+// from, the presenters by model index, the refill and the binding of a shown row or cell.
+// TBase is the recycling view's adapter (a list or a grid).
+template <class TBase, class TModel, class TView, class TPresenter>
+class PresenterAdapter : public TBase {
 public:
-    BasicListAdapter() = default;
-    // A copy of a view template's list starts with no models and no presenters.
-    BasicListAdapter(const BasicListAdapter& other) : ListAdapter(other) {}
+    PresenterAdapter() = default;
+    // A copy of a view template's adapter starts with no models and no presenters.
+    PresenterAdapter(const PresenterAdapter& other) : TBase(other) {}
     using DataHelper = platform::ui::SimpleDataHelper<TModel>;
 
     DataHelper& Models() { return *models_; }
-    void SetModels(std::shared_ptr<DataHelper> models) { models_ = std::move(models); }
 
     // Refills the adapter with new models, dropping the presenters it held.
     platform::Task<> InitItemAdapter(std::vector<TModel> modelList, std::shared_ptr<platform::di::DiContainer> container) {
-        platform::Ref<BasicListAdapter> self(this);
+        platform::Ref<PresenterAdapter> self(this);
         container_ = std::move(container);
         models_ = NewModels();
         presenters_.DisposeAll();
-        if (!IsInitialized()) {
+        if (!this->IsInitialized()) {
             auto* adapter = this;
             auto ready = [adapter] { return adapter->IsInitialized(); };
             co_await platform::WaitUntil(ready);
             if (!self) co_return;
         }
-        ResetItems(0, false, false);
+        this->ResetItems(0, false, false);
         models_->ResetItems(std::move(modelList));
     }
 
     std::shared_ptr<TPresenter> GetPresenterAtIndex(int index) const { return presenters_.At(index); }
     std::vector<std::shared_ptr<TPresenter>> GetPresenters() const { return presenters_.All(); }
 
-    void ForceUpdateFullVisibleItems() {
-        ThrowIfComputingVisibility("ForceUpdateFullVisibleItems");
-        for (int index : presenters_.Indices()) ForceUpdateViewsHolderIfVisible(index);
-    }
-
 protected:
     void Start() override {
         models_ = NewModels();
-        ListAdapter::Start();
+        TBase::Start();
     }
-    std::unique_ptr<ListItemHolder> CreateViewsHolder(int itemIndex) override {
-        auto holder = std::make_unique<ListItemHolder>();
-        holder->Init(*Parameters.ItemPrefab, &Parameters.Content->transform(), itemIndex, true, true);
-        return holder;
+    // Hands the view under `root` to the presenter of model `index` and binds that model.
+    void BindShown(int index, platform::GameObject& root) {
+        if (!models_ || index < 0 || index >= models_->Count() || !container_) return;
+        auto view = root.template GetComponentInChildren<TView>(true);
+        presenters_.Bind(index, (*models_)[index], view, *container_);
     }
-    void UpdateViewsHolder(ListItemHolder& holder) override {
-        int i = holder.ItemIndex;
-        if (!models_ || i < 0 || i >= models_->Count() || !container_) return;
-        auto view = holder.root->gameObject().template GetComponentInChildren<TView>(true);
-        presenters_.Bind(i, (*models_)[i], view, *container_);
-    }
+    // The model indices that have a presenter, in order.
+    std::vector<int> PresentedIndices() const { return presenters_.Indices(); }
+
+    std::shared_ptr<DataHelper> models_;
 
 private:
     std::shared_ptr<DataHelper> NewModels() {
@@ -127,73 +126,57 @@ private:
         });
     }
 
-    std::shared_ptr<DataHelper> models_;
     std::shared_ptr<platform::di::DiContainer> container_;
-    detail::PresenterSlots<TModel, TView, TPresenter> presenters_;
+    PresenterSlots<TModel, TView, TPresenter> presenters_;
+};
+
+} // namespace detail
+
+template <class TModel, class TView, class TPresenter>
+class BasicListAdapter
+    : public detail::PresenterAdapter<platform::ui::ListAdapter<platform::ui::ListParams, ListItemHolder>, TModel, TView,
+                                      TPresenter> {
+    using Base = detail::PresenterAdapter<platform::ui::ListAdapter<platform::ui::ListParams, ListItemHolder>, TModel, TView,
+                                          TPresenter>;
+
+public:
+    using typename Base::DataHelper;
+
+    void SetModels(std::shared_ptr<DataHelper> models) { this->models_ = std::move(models); }
+
+    void ForceUpdateFullVisibleItems() {
+        this->ThrowIfComputingVisibility("ForceUpdateFullVisibleItems");
+        for (int index : this->PresentedIndices()) this->ForceUpdateViewsHolderIfVisible(index);
+    }
+
+protected:
+    std::unique_ptr<ListItemHolder> CreateViewsHolder(int itemIndex) override {
+        auto holder = std::make_unique<ListItemHolder>();
+        holder->Init(*this->Parameters.ItemPrefab, &this->Parameters.Content->transform(), itemIndex, true, true);
+        return holder;
+    }
+    void UpdateViewsHolder(ListItemHolder& holder) override { this->BindShown(holder.ItemIndex, holder.root->gameObject()); }
 };
 
 template <class TModel, class TView, class TPresenter>
-class BasicGridAdapter : public platform::ui::GridAdapter<platform::ui::GridParams, GridItemHolder> {
+class BasicGridAdapter
+    : public detail::PresenterAdapter<platform::ui::GridAdapter<platform::ui::GridParams, GridItemHolder>, TModel, TView,
+                                      TPresenter> {
 public:
-    BasicGridAdapter() = default;
-    BasicGridAdapter(const BasicGridAdapter& other) : GridAdapter(other) {}
-    using DataHelper = platform::ui::SimpleDataHelper<TModel>;
-
-    DataHelper& Models() { return *models_; }
-
-    platform::Task<> InitItemAdapter(std::vector<TModel> modelList, std::shared_ptr<platform::di::DiContainer> container) {
-        platform::Ref<BasicGridAdapter> self(this);
-        container_ = std::move(container);
-        models_ = NewModels();
-        presenters_.DisposeAll();
-        if (!IsInitialized()) {
-            auto* adapter = this;
-            auto ready = [adapter] { return adapter->IsInitialized(); };
-            co_await platform::WaitUntil(ready);
-            if (!self) co_return;
-        }
-        ResetItems(0, false, false);
-        models_->ResetItems(std::move(modelList));
-    }
-
-    std::shared_ptr<TPresenter> GetPresenterAtIndex(int index) const { return presenters_.At(index); }
-    std::vector<std::shared_ptr<TPresenter>> GetPresenters() const { return presenters_.All(); }
-
     void ForceUpdateFullVisibleItems() {
-        ThrowIfComputingVisibility("ForceUpdateFullVisibleItems");
-        int perRow = std::max(1, Parameters.CellsPerRow);
+        this->ThrowIfComputingVisibility("ForceUpdateFullVisibleItems");
+        int perRow = std::max(1, this->Parameters.CellsPerRow);
         int lastRow = -1;
-        for (int index : presenters_.Indices()) {
+        for (int index : this->PresentedIndices()) {
             int row = index / perRow;
             if (row == lastRow) continue;
             lastRow = row;
-            ForceUpdateRowIfVisible(row);
+            this->ForceUpdateRowIfVisible(row);
         }
     }
 
 protected:
-    void Start() override {
-        models_ = NewModels();
-        GridAdapter::Start();
-    }
-    void UpdateCellViewsHolder(GridItemHolder& cell) override {
-        int i = cell.ItemIndex;
-        if (!models_ || i < 0 || i >= models_->Count() || !container_) return;
-        auto view = cell.root->gameObject().template GetComponentInChildren<TView>(true);
-        presenters_.Bind(i, (*models_)[i], view, *container_);
-    }
-
-private:
-    std::shared_ptr<DataHelper> NewModels() {
-        auto* adapter = this;
-        return std::make_shared<DataHelper>([adapter](int count, bool endEdge, bool keepVelocity) {
-            adapter->ResetItems(count, endEdge, keepVelocity);
-        });
-    }
-
-    std::shared_ptr<DataHelper> models_;
-    std::shared_ptr<platform::di::DiContainer> container_;
-    detail::PresenterSlots<TModel, TView, TPresenter> presenters_;
+    void UpdateCellViewsHolder(GridItemHolder& cell) override { this->BindShown(cell.ItemIndex, cell.root->gameObject()); }
 };
 
 } // namespace ui

@@ -1,4 +1,5 @@
 // Item presenters, the list and grid adapters, the extension operations and the notification popup.
+#include "RecordingAudioService.h"
 #include "ScreenFlowFixture.h"
 
 #include "foundation/binding/BindingUtils.h"
@@ -249,29 +250,14 @@ TEST_F(ItemsTest, RowsOfSeveralTemplatesTakeTheirSizesAndReuseHoldersByPresenter
 
 // ---- the notification popup
 
-class FakeAudio : public foundation::IAudioService {
+// Logs the sounds it is asked to play; the ones played from an audio source are not kept.
+class FakeAudio : public RecordingAudioService {
 public:
-    std::vector<std::string> played;
     void PlaySound(const std::string&, const foundation::AudioSourceRef&) override {}
-    void PlaySound(const std::string& name, bool, float, float, bool) override {
-        played.push_back(name);
+    void PlaySound(const std::string& name, bool loop, float volume, float fade, bool stopBefore) override {
+        RecordingAudioService::PlaySound(name, loop, volume, fade, stopBefore);
         Log().push_back("sound " + name);
     }
-    void StopAllSound() override {}
-    void StopAll() override {}
-    void PlayPlayList(const std::string&, bool, float, float, bool) override {}
-    void PlayPlayList(const platform::AudioClipPtr&, bool, float, float, bool) override {}
-    void StopPlayList() override {}
-    void SetPlayListTime(float) override {}
-    float GetPlayListTime() override { return -1; }
-    void SetPlayListPitch(float) override {}
-    void SetPlayListLoop(bool) override {}
-    void PausePlayList() override {}
-    void ResumePlayList() override {}
-    bool IsPlayingPlayList() override { return false; }
-    void StopAllPlayList() override {}
-    void PauseEverything() override {}
-    void ResumeEverything() override {}
 };
 
 class NotificationPopupTest : public ScreenFlowTest {
