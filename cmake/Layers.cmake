@@ -84,8 +84,8 @@ function(groovlin_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GROOVLIN_UNITY_BATCH_SIZE})
-  # In a batch every file but the batch's own counts as a header to gcc, which then warns about
-  # each coroutine frame that holds a lambda of the file; in a file of its own that is no fault.
+  # gcc takes the files a batch includes for headers and warns about every coroutine frame that
+  # holds a lambda of one of them; compiled on their own the same files raise no such warning.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(srcs ${target} SOURCES)
