@@ -13,6 +13,8 @@
 #include "features/preload/FeaturePreLoadServices.h"
 #include "features/currency/FeatureCurrencyView.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
+#include "features/installers/GameFeaturesSetting.h"
+#include "features/loading/FeatureLoadingScreenPresenter.h"
 #include "features/services/FeatureDeepLinkService.h"
 #include "features/services/FeatureScreenShowServices.h"
 #include "features/services/FeatureSoundServices.h"
@@ -47,6 +49,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServicesCreative>(registry);
     platform::di::RegisterInjectable<FeatureCreativeServices>(registry);
+    registry.Register<GameFeaturesSetting>();
+    RegisterLoadingScreenTypes(registry);
 }
 
 } // namespace features

@@ -8,6 +8,8 @@
 // Any error (a key that cannot be loaded, a failing constructor) ends the returned task.
 #pragma once
 
+#include <boost/describe.hpp>
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,6 +28,9 @@ namespace features {
 class IFeatureBaseItemFactory {
 public:
     virtual ~IFeatureBaseItemFactory() = default;
+
+    // Described, so the type registry knows a game's factories carry it and the installers find them.
+    BOOST_DESCRIBE_CLASS(IFeatureBaseItemFactory, (), (), (), ())
 };
 
 namespace detail {
@@ -77,6 +82,8 @@ protected:
     // The container outlives the factories it holds.
     platform::di::DiContainer& Container;
     const std::shared_ptr<foundation::IGameAssets> GameAssets;
+
+    BOOST_DESCRIBE_CLASS(FeatureBaseFactoryItem, (IFeatureBaseItemFactory), (), (), ())
 };
 
 template <class TView, class TModel, class TPresenter>
@@ -113,6 +120,8 @@ private:
         static_cast<ui::IUIItemPresenter<TView, TModel>&>(presenter).SetView(std::move(view));
         presenter.BindData(param);
     }
+
+    BOOST_DESCRIBE_CLASS(FeatureBaseFactoryItem, (IFeatureBaseItemFactory), (), (), ())
 };
 
 } // namespace features

@@ -62,13 +62,16 @@ platform::Task<platform::ReactiveProperty<float>> TimeMarkService::GetOrCreateTi
 void TimeMarkService::Tick() {
     const float step = platform::Time::deltaTime();
     // An observer may add or remove marks while it is told.
+    // The list of live values reuses its buffer from frame to frame.
     std::vector<platform::ReactiveProperty<float>> live;
-    live.reserve(timeSpanDictionary.size());
+    live.swap(tickValues);
     for (const auto& [key, value] : timeSpanDictionary) live.push_back(value);
     for (auto& value : live) {
         value.SetValue(value.Value() + step);
         value.SetValueAndForceNotify(value.Value());
     }
+    live.clear();
+    if (live.capacity() > tickValues.capacity()) tickValues.swap(live);
 }
 
 } // namespace features

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "features/timemark/TimeMarkDataController.h"
 #include "platform/async/Task.h"
@@ -46,6 +47,7 @@ private:
 
     TimeMarkDataController& timeMarkDataController;
     std::map<std::string, platform::ReactiveProperty<float>> timeSpanDictionary;
+    std::vector<platform::ReactiveProperty<float>> tickValues;
 
     BOOST_DESCRIBE_CLASS(TimeMarkService, (platform::di::ITickable), (), (), ())
 };

@@ -13,11 +13,15 @@ namespace game {
 
 namespace {
 
-// Holds the asset library rather than the service: a load may complete after the service is gone,
+void PlayOn(const foundation::AudioSourceRef& sender, platform::AudioClipPtr clip) {
+    sender->SetClip(std::move(clip));
+    foundation::SoundManagerExtensions::PlayLoopingSoundManaged(sender, 1.0f, 0.0f);
+}
+
+// Holds the load rather than the service: a load may complete after the service is gone,
 // and nothing past the load needs the service.
-platform::Task<void> PlaySoundRoutine(std::shared_ptr<foundation::IGameAssets> gameAssets, std::string name,
+platform::Task<void> PlaySoundRoutine(platform::AssetHandleOf<platform::AudioClip> load, std::string name,
                                       foundation::AudioSourceRef sender) {
-    auto load = gameAssets->LoadAssetAsync<platform::AudioClip>(name, true, "");
     platform::AudioClipPtr clip;
     // A load the library could not start comes back empty, and the library has reported it; one
     // that fails later (a key the catalog does not hold) is reported here in the library's words.
@@ -29,8 +33,7 @@ platform::Task<void> PlaySoundRoutine(std::shared_ptr<foundation::IGameAssets> g
         co_return;
     }
     if (!sender) co_return;
-    sender->SetClip(std::move(clip));
-    foundation::SoundManagerExtensions::PlayLoopingSoundManaged(sender, 1.0f, 0.0f);
+    PlayOn(sender, std::move(clip));
 }
 
 } // namespace
@@ -44,7 +47,21 @@ AudioServiceGroovlin::AudioServiceGroovlin(std::shared_ptr<platform::di::SignalB
                                std::move(objectPoolManager), std::move(logService)) {}
 
 void AudioServiceGroovlin::PlaySound(const std::string& name, const foundation::AudioSourceRef& sender) {
-    PlaySoundRoutine(gameAssets, name, sender).Forget();
+    platform::AssetHandleOf<platform::AudioClip> load;
+    try {
+        load = gameAssets->LoadAssetAsync<platform::AudioClip>(name, true, "");
+    } catch (...) {
+        // Goes where the routine's own failures go.
+        platform::Task<void>::FromException(std::current_exception()).Forget();
+        return;
+    }
+    // A clip the library holds already plays at once, as the routine would play it, without a task:
+    // the sound-track managers restart every track this way on each beat.
+    if (load.IsDone() && load.Status() == platform::AsyncOperationStatus::Succeeded) {
+        if (sender) PlayOn(sender, load.Result());
+        return;
+    }
+    PlaySoundRoutine(std::move(load), name, sender).Forget();
 }
 
 void AudioServiceGroovlin::PlayBgm(const std::string& name, bool isLoop) {

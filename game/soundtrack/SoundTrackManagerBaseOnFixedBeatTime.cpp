@@ -95,8 +95,14 @@ void SoundTrackManagerBaseOnFixedBeatTime::PlaySyncedTracks() {
         SetTimer(0);
         return;
     }
+    // The restart's lists reuse their buffers from beat to beat (a restart from inside a report
+    // handler makes lists of its own).
     std::vector<int> skips;
+    skips.swap(skipsBuffer);
+    skips.clear();
     for (const auto& [skip, countdown] : soundtrackSkips) skips.push_back(skip);
+    std::vector<SoundTrack> tracks;
+    tracks.swap(tracksBuffer);
     for (int skip : skips) {
         auto it = soundtrackSkips.find(skip);
         if (it->second > 0) {
@@ -104,7 +110,7 @@ void SoundTrackManagerBaseOnFixedBeatTime::PlaySyncedTracks() {
             continue;
         }
         // A report handler may change the list; walk a copy.
-        auto tracks = syncedTracks;
+        tracks.assign(syncedTracks.begin(), syncedTracks.end());
         for (const auto& track : tracks) {
             auto* source = track.AudioSource.Get();
             if (!source || !source->clip()) continue;
@@ -115,6 +121,9 @@ void SoundTrackManagerBaseOnFixedBeatTime::PlaySyncedTracks() {
         }
         soundtrackSkips.find(skip)->second = skip;
     }
+    tracks.clear();
+    if (skips.capacity() > skipsBuffer.capacity()) skipsBuffer.swap(skips);
+    if (tracks.capacity() > tracksBuffer.capacity()) tracksBuffer.swap(tracks);
 }
 
 } // namespace game

@@ -63,6 +63,9 @@ private:
     foundation::IAudioService* audioService;
     std::vector<SoundTrack> syncedTracks;
     foundation::OrderedMap<int, int> soundtrackSkips;
+    // Spare buffers of PlaySyncedTracks.
+    std::vector<int> skipsBuffer;
+    std::vector<SoundTrack> tracksBuffer;
 };
 BOOST_DESCRIBE_STRUCT(SoundTrackManagerBaseOnFixedBeatTime, (BaseSoundTrack, ISoundTrackManager), ())
 

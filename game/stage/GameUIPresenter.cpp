@@ -218,20 +218,26 @@ platform::Task<> GameUIPresenter::ArmAutoInterstitial(Life bindingLife) {
     isOpening = false;
     std::weak_ptr<GameUIPresenter> weak = self;
     timerSubscription = timer.Subscribe([weak, bindingLife](const float& x) {
-        if (auto stage = weak.lock(); stage && bindingLife->alive) stage->CheckAutoInterstitial(x, bindingLife).Forget();
+        if (auto stage = weak.lock(); stage && bindingLife->alive) stage->CheckAutoInterstitial(x, bindingLife);
     });
 }
 
-platform::Task<> GameUIPresenter::CheckAutoInterstitial(float x, Life bindingLife) {
-    if (isOpening) co_return;
-    if (!(x > remoteConfig->GetRemoteConfigFloatValue(AutoInterPlacement, AutoInterDefaultSeconds))) co_return;
-    auto self = Self();
+void GameUIPresenter::CheckAutoInterstitial(float x, const Life& bindingLife) {
+    // Told every frame: the checks run here, and only an interstitial with an ad to show starts a task.
+    static const std::string placement = AutoInterPlacement;
+    if (isOpening) return;
+    if (!(x > remoteConfig->GetRemoteConfigFloatValue(placement, AutoInterDefaultSeconds))) return;
     isOpening = true;
     timer.SetValue(0);
-    if (!adsServices->IsInterstitialAdReady(AutoInterPlacement)) {
+    if (!adsServices->IsInterstitialAdReady(placement)) {
         isOpening = false;
-        co_return;
+        return;
     }
+    ShowAutoInterstitial(bindingLife).Forget();
+}
+
+platform::Task<> GameUIPresenter::ShowAutoInterstitial(Life bindingLife) {
+    auto self = Self();
     auto warning = std::make_shared<WarningAdsPopupModel>();
     warning->MaxTimeCountDown = WarningSeconds;
     auto opening = ScreenManager->OpenScreen<WarningAdsPopupPresenter, WarningAdsPopupModel>(warning);

@@ -111,7 +111,8 @@ private:
     void InitItem();
     void InitButtons();
     platform::Task<> ArmAutoInterstitial(Life life);
-    platform::Task<> CheckAutoInterstitial(float x, Life life);
+    void CheckAutoInterstitial(float x, const Life& life);
+    platform::Task<> ShowAutoInterstitial(Life life);
     platform::Task<> BackRoutine();
 
     std::shared_ptr<IGameAdsServices> adsServices;

@@ -95,6 +95,9 @@ public:
     template <class C>
     bool HasBinding() const { return HasBinding(typeid(C)); }
     bool HasBinding(std::type_index contract, bool includeParents = true) const;
+    // Every binding made in this container, in the order made (those unbound since included), for
+    // checks of what an installer bound.
+    const std::vector<std::shared_ptr<Binding>>& Bindings() const { return bindings_; }
 
     // Orders the initialise, tick and dispose hooks of objects of class T (default 0, lower first;
     // equal orders keep binding order).

@@ -71,6 +71,13 @@ public:
             if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(c->life_, p));
         return out;
     }
+    // Calls `f` with each component of class T or implementing interface T, as GetComponents
+    // would list them, without making the list.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (auto* p = dynamic_cast<T*>(components_[i].get())) f(Ref<T>(components_[i]->life_, p));
+    }
     // Depth first over this object and its descendants; inactive objects only with includeInactive.
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false) const {

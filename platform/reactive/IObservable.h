@@ -2,6 +2,7 @@
 // values, subjects and timers are main-thread objects.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -40,10 +41,26 @@ public:
         });
     }
 
+    // Tells the observers present when it starts; one that ends meanwhile is not told. The copy of
+    // the list reuses buffers kept for it, so a steady send (and one send from inside another)
+    // allocates nothing.
     void Send(const T& value) {
-        auto snapshot = entries_;
+        auto self = this->shared_from_this();  // an observer may drop the last handle to the list
+        std::vector<std::shared_ptr<Entry>> snapshot;
+        for (auto& spare : spares_)
+            if (spare.capacity() > 0) {
+                snapshot.swap(spare);
+                break;
+            }
+        snapshot.assign(entries_.begin(), entries_.end());
         for (auto& entry : snapshot)
             if (entry->active) entry->onNext(value);
+        snapshot.clear();
+        for (auto& spare : spares_)
+            if (spare.capacity() < snapshot.capacity()) {
+                spare.swap(snapshot);
+                break;
+            }
     }
 
     size_t Count() const { return entries_.size(); }
@@ -54,6 +71,7 @@ private:
         bool active;
     };
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::array<std::vector<std::shared_ptr<Entry>>, 2> spares_;
 };
 
 } // namespace detail

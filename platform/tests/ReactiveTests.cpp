@@ -43,6 +43,36 @@ TEST(ReactiveProperty, SubscriptionsMayEndOrBeginInsideADelivery) {
     EXPECT_EQ(log, (std::vector<std::string>{"once 0", "last 0", "once 1", "late 1", "last 1", "last 2", "late 2"}));
 }
 
+// A delivery from inside a delivery gets its own list of observers; the outer one goes on with its
+// own, and an observer may drop the last handle to the value while it is told.
+TEST(ReactiveProperty, DeliveriesNestAndMayOutliveTheirValue) {
+    auto value = std::make_unique<ReactiveProperty<int>>(0);
+    std::vector<std::string> log;
+    Subscription late;
+    auto clamp = value->Subscribe([&](const int& v) {
+        log.push_back("clamp " + std::to_string(v));
+        if (v > 10) value->SetValue(10);
+    });
+    auto watcher = value->Subscribe([&](const int& v) {
+        log.push_back("watch " + std::to_string(v));
+        if (v == 10 && !late) late = value->Subscribe([&](const int& w) { log.push_back("late " + std::to_string(w)); });
+    });
+    log.clear();
+    value->SetValue(12);
+    EXPECT_EQ(log, (std::vector<std::string>{"clamp 12", "clamp 10", "watch 10", "late 10", "watch 12"}));
+    log.clear();
+    for (int v : {3, 4}) value->SetValue(v);
+    EXPECT_EQ(log, (std::vector<std::string>{"clamp 3", "watch 3", "late 3", "clamp 4", "watch 4", "late 4"}));
+
+    auto dropper = value->Subscribe([&](const int& v) {
+        if (v == 5) value.reset();
+    });
+    log.clear();
+    value->SetValue(5);
+    EXPECT_FALSE(value);
+    EXPECT_EQ(log, (std::vector<std::string>{"clamp 5", "watch 5", "late 5"}));
+}
+
 TEST(ReactiveProperty, CopiesShareOneValueAndReplacingLeavesOldSubscribersBehind) {
     ReactiveProperty<float> bound(1.0f);
     std::vector<float> seen;

@@ -87,7 +87,7 @@ void RectTransform::LayoutSubtree() const {
     Apply();
     const Transform& t = transform();
     for (int i = 0; i < t.childCount(); ++i)
-        for (auto& child : t.GetChild(i).gameObject().GetComponents<RectTransform>()) child->LayoutSubtree();
+        t.GetChild(i).gameObject().ForEachComponent<RectTransform>([](const Ref<RectTransform>& child) { child->LayoutSubtree(); });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {

@@ -17,7 +17,7 @@ float NextLoopEnd(float time, float duration) {
 
 } // namespace
 
-TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const anim::Animation* animation,
+TrackEntry::TrackEntry(Key, int trackIndex, std::shared_ptr<const SkeletonData> data, const anim::Animation* animation,
                        bool loop)
     : trackIndex_(trackIndex), data_(std::move(data)), animation_(animation), loop_(loop) {}
 
@@ -35,7 +35,7 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int trackIndex, const std::string& animationName, bool loop) const {
     const anim::Animation* animation = data_->FindAnimation(animationName);
     if (!animation) throw std::invalid_argument("Animation not found: " + animationName);
-    return std::shared_ptr<TrackEntry>(new TrackEntry(trackIndex, data_, animation, loop));
+    return std::make_shared<TrackEntry>(TrackEntry::Key{}, trackIndex, data_, animation, loop);
 }
 
 std::shared_ptr<TrackEntry>& AnimationState::Track(int trackIndex) {

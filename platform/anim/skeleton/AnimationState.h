@@ -34,7 +34,15 @@ public:
 
 private:
     friend class AnimationState;
-    TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const anim::Animation* animation, bool loop);
+    // Only the animation state makes entries; the key lets it make one in a single allocation.
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    TrackEntry(Key, int trackIndex, std::shared_ptr<const SkeletonData> data, const anim::Animation* animation, bool loop);
+
+private:
 
     int trackIndex_;
     // Keeps the animation alive for callers that hold the entry longer than the state.

@@ -1,0 +1,299 @@
+// One frame of the whole stage screen: the game's stage presenter over the packaged stage content
+// in a scene with the UI root and the input dispatcher, eight characters dragged from the tray onto
+// the eight slots and singing, the fixed-beat manager restarting them on the beat, the loop circle
+// and the automatic-interstitial clock following the frame, the slot figures and speakers animating
+// and the mixer mixing. Reports time per frame and the heap allocations of a steady-state frame,
+// and apart from those the frames in which the manager restarts the tracks.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "blueprint/RegisterTypes.h"
+#include "blueprint/flow/BlueprintSignals.h"
+#include "content/game/StageContent.h"
+#include "features/RegisterTypes.h"
+#include "features/blueprints/FeatureCurrencyBlueprint.h"
+#include "features/blueprints/FeatureItemBlueprint.h"
+#include "features/blueprints/FeatureLevelBlueprint.h"
+#include "features/blueprints/FeatureShopBlueprint.h"
+#include "features/signals/FeatureSignals.h"
+#include "features/timemark/TimeMarkInstaller.h"
+#include "features/userdata/FeatureDataState.h"
+#include "features/userdata/FeatureLocalDataInstaller.h"
+#include "features/userdata/FeatureUserDataManager.h"
+#include "foundation/RegisterTypes.h"
+#include "foundation/assets/GameAssets.h"
+#include "foundation/audio/SoundManager.h"
+#include "foundation/log/LogService.h"
+#include "foundation/models/SoundSetting.h"
+#include "foundation/pool/ObjectPoolManager.h"
+#include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "foundation/userdata/UserDataLoadedSignal.h"
+#include "game/RegisterTypes.h"
+#include "game/audio/AudioServiceGroovlin.h"
+#include "game/audio/GeneratedClips.h"
+#include "game/blueprints/CharacterBlueprint.h"
+#include "game/skin/SkeletonSkinService.h"
+#include "game/soundtrack/SoundTrackManagerBaseOnFixedBeatTime.h"
+#include "game/stage/GameStageServices.h"
+#include "game/stage/GameUIPresenter.h"
+#include "game/state/GameDataState.h"
+#include "platform/RegisterTypes.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/context/EngineProviders.h"
+#include "platform/context/SceneContext.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "services/remoteconfig/IRemoteConfig.h"
+#include "ui/RegisterTypes.h"
+#include "ui/queue/GameQueueActionServices.h"
+#include "ui/root/BaseSceneInstaller.h"
+#include "ui/root/RootUICanvas.h"
+#include "ui/screenflow/SceneDirector.h"
+#include "ui/screenflow/ScreenFlowSignals.h"
+#include "ui/screenflow/ScreenManager.h"
+#include "ui/images/LoadImageHelper.h"
+
+#include "AllocationCounter.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr const char* kSceneName = "BenchStage";
+
+// No ad is ever ready: the automatic interstitial's clock runs out, finds none and starts again,
+// as on a device without a fill.
+class NoFillAds : public game::IGameAdsServices {
+public:
+    bool IsInterstitialAdReady(const std::string&) override { return false; }
+    bool ShowInterstitialAd(const std::string&, std::function<void(bool)> done, bool) override {
+        if (done) done(false);
+        return false;
+    }
+    void ShowRewardedAd(const std::string&, std::function<void()>, std::function<void()> onFail) override {
+        if (onFail) onFail();
+    }
+    void CheckToShowCollapseOrMRect(std::type_index, std::string_view, services::AdViewPosition) override {}
+};
+
+template <class Table>
+std::shared_ptr<Table> PackagedTable(const std::string& name) {
+    auto table = std::make_shared<Table>();
+    table->DeserializeFromCsv(Resources::LoadText("BlueprintData/" + name)->text).Result();
+    return table;
+}
+
+template <class T>
+bool Finish(const Task<T>& task, int maxFrames = 600) {
+    FrameLoop::Main().RunUntil([&] { return task.IsCompleted(); }, maxFrames);
+    return task.IsCompleted();
+}
+
+// The stage's scene: a UI root with its three layers, the input dispatcher and the scene container.
+void BuildScene() {
+    auto& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<platform::ui::Canvas>();
+    auto root = canvas.AddComponent<::ui::RootUICanvas>();
+    for (const char* layer : {"Show", "Closed", "Overlay"}) {
+        auto& go = GameObject::Create(layer, &canvas.transform());
+        platform::ui::EnsureRect(go)->StretchToParent();
+    }
+    root->rootUIShowTransform = Ref<Transform>(canvas.transform().Find("Show"));
+    root->rootUIClosedTransform = Ref<Transform>(canvas.transform().Find("Closed"));
+    root->rootUIOverlayTransform = Ref<Transform>(canvas.transform().Find("Overlay"));
+    GameObject::Create("EventSystem").AddComponent<platform::ui::EventSystem>();
+    auto context = GameObject::Create("SceneContext").AddComponent<SceneContext>();
+    Ref<::ui::RootUICanvas> canvasRef = root;
+    context->installers.push_back([canvasRef](di::DiContainer& c) {
+        ::ui::BaseSceneInstaller installer(canvasRef);
+        c.Install(installer);
+    });
+}
+
+void InstallProject(di::DiContainer& c, const std::shared_ptr<game::GameDataState>& state,
+                    const std::shared_ptr<game::CharacterBlueprint>& characters) {
+    c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
+    c.Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
+    c.Bind<::ui::SceneDirector>().AsCached();
+    c.Bind<::ui::IScreenManager, di::IDisposable, ::ui::ScreenManager>()
+        .FromProvider<::ui::ScreenManager>(NewComponentOnNewGameObject<::ui::ScreenManager>())
+        .AsSingle()
+        .NonLazy();
+    c.DeclareSignal<::ui::StartLoadingNewSceneSignal>();
+    c.DeclareSignal<::ui::FinishLoadingNewSceneSignal>();
+    c.DeclareSignal<::ui::ScreenCloseSignal>();
+    c.DeclareSignal<::ui::ScreenShowSignal>();
+    c.DeclareSignal<::ui::ScreenHideSignal>();
+    c.DeclareSignal<::ui::ManualInitScreenSignal>();
+    c.DeclareSignal<::ui::ScreenSelfDestroyedSignal>();
+    c.DeclareSignal<::ui::PopupShowedSignal>();
+    c.DeclareSignal<::ui::PopupHiddenSignal>();
+    c.DeclareSignal<::ui::PopupBlurBgShowedSignal>();
+    c.Bind<::ui::GameQueueActionServices>().AsCached();
+    c.Bind<::ui::GameQueueActionContext>().AsCached();
+    c.DeclareSignal<features::FeatureManuallyPreloadSignal>();
+    c.DeclareSignal<features::FeaturePreProcessButtonClickSignal>();
+    c.DeclareSignal<features::FeaturePostProcessButtonClickSignal>();
+
+    c.Bind<game::GameDataState>().FromInstance(state);
+    c.Bind<game::SkeletonSkinService>().AsCached();
+    c.Bind<foundation::ObjectPoolManager>().AsCached();
+    c.Bind<::ui::LoadImageHelper>().AsCached();
+    c.Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
+    c.Bind<game::IGameAdsServices>().FromInstance(std::static_pointer_cast<game::IGameAdsServices>(std::make_shared<NoFillAds>()));
+    c.Bind<game::IGameTimeMarks>().To<game::FeatureGameTimeMarks>().AsCached();
+    c.Bind<services::IRemoteConfig>().FromInstance(
+        std::static_pointer_cast<services::IRemoteConfig>(std::make_shared<services::DummyRemoteConfig>()));
+    c.Bind<foundation::IHandleUserDataServices>()
+        .FromMethod([](di::DiContainer& cc) {
+            return std::make_shared<foundation::HandleLocalUserDataServices>(cc.Resolve<foundation::ILogService>());
+        })
+        .AsCached();
+    c.Bind<features::FeatureDataState>().AsCached();
+    c.Bind<game::CharacterBlueprint>().FromInstance(characters);
+    c.Bind<features::FeatureCurrencyBlueprint>().FromInstance(PackagedTable<features::FeatureCurrencyBlueprint>("FeatureTemplateCurrency"));
+    c.Bind<features::FeatureItemBlueprint>().FromInstance(PackagedTable<features::FeatureItemBlueprint>("FeatureTemplateItem"));
+    c.Bind<features::FeatureLevelBlueprint>().FromInstance(PackagedTable<features::FeatureLevelBlueprint>("FeatureTemplateLevel"));
+    c.Bind<features::FeatureShopBlueprint>().FromInstance(PackagedTable<features::FeatureShopBlueprint>("FeatureTemplateShop"));
+    c.DeclareSignal<blueprint::LoadBlueprintDataSucceedSignal>();
+    c.DeclareSignal<features::FeatureOnUpdateCurrencySignal>();
+    c.DeclareSignal<features::FeatureOnNotEnoughCurrencySignal>();
+    c.DeclareSignal<features::FeatureLevelStartedSignal>();
+    c.DeclareSignal<features::FeatureLevelEndedSignal>();
+    c.DeclareSignal<features::FeatureLevelSkippedSignal>();
+    c.DeclareSignal<foundation::UserDataLoadedSignal>();
+    c.Install<features::FeatureLocalDataInstaller>();
+    c.Install<features::TimeMarkInstaller>();
+}
+
+Vector2 Centre(const GameObject& object) {
+    auto corners = object.GetComponent<platform::ui::RectTransform>()->GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+void ResetEngine() {
+    ProjectContext::Reset();
+    Engine::Reset();
+    AssetSystem::Reset();
+    AssetSystem::Catalog().Clear();
+    ::ui::SceneDirector::CurrentSceneName.clear();
+    AudioMixer::Main().Reset();
+    foundation::SoundManager::RunOnRuntimeInitialized();
+}
+
+// Opens the stage with eight unlocked characters on its eight slots; an empty text when it sings, else why not.
+std::string OpenSingingStage(const std::shared_ptr<game::GameDataState>& state, std::shared_ptr<game::GameUIPresenter>& stage) {
+    auto& loop = FrameLoop::Main();
+    auto& registry = TypeRegistry::Instance();
+    platform::RegisterTypes(registry);
+    foundation::RegisterTypes(registry);
+    blueprint::RegisterTypes(registry);
+    ::ui::RegisterTypes(registry);
+    features::RegisterTypes(registry);
+    game::RegisterTypes(registry);
+    auto& catalog = AssetSystem::Catalog();
+    content::RegisterStageContent(catalog);
+    game::RegisterGeneratedClips();
+    catalog.RegisterScene(kSceneName, [](Scene) { BuildScene(); });
+
+    auto characters = PackagedTable<game::CharacterBlueprint>("Character");
+    ProjectContext::AddInstallStep([state, characters](di::DiContainer& c) { InstallProject(c, state, characters); });
+    SceneManager::LoadScene(kSceneName);
+    ::ui::SceneDirector::CurrentSceneName = kSceneName;
+    auto& project = ProjectContext::Container();
+    if (!Finish(project.Resolve<features::FeatureUserDataManager>()->LoadUserData())) return "the player records did not load";
+    auto dataState = project.Resolve<features::FeatureDataState>();
+    dataState->IsLocalDataLoaded = dataState->IsBlueprintLoaded = true;
+    loop.RunFrames(1);
+    state->BeatTime = 4.0f;
+    state->ISoundTrackManager = project.Instantiate<game::SoundTrackManagerBaseOnFixedBeatTime>();
+
+    auto model = std::make_shared<game::GameUIModel>();
+    for (const char* id : {"drummer", "bassist", "keys", "lead", "singer", "shuffler", "pulser", "hummer"})
+        model->Characters.push_back(characters->GetDataById(id));
+    model->SpeakerSkin = "speaker-1";
+    auto opening = project.Resolve<::ui::ScreenManager>()->OpenScreen<game::GameUIPresenter, game::GameUIModel>(model);
+    if (!Finish(opening) || !opening.Result()) return "the stage did not open";
+    stage = opening.Result();
+    auto view = Ref<game::GameUIView>(stage->CurrentTransform()->gameObject().GetComponent<game::GameUIView>());
+    loop.RunFrames(2);
+
+    auto& input = *platform::ui::EventSystem::current();
+    for (int i = 0; i < content::StageSlotCount; ++i) {
+        auto item = view->adapter->GetPresenterAtIndex(i);
+        auto* slot = view->transform().Find("Slots/Slot" + std::to_string(i + 1));
+        if (!item || !slot) return "tray item or slot " + std::to_string(i + 1) + " is missing";
+        input.Drag(Centre(item->View()->gameObject()), Centre(slot->gameObject()), 6);
+        loop.RunFrames(30);
+    }
+    loop.RunFrames(900);  // every group has started, every animation has looped
+    for (int i = 0; i < content::StageSlotCount; ++i) {
+        auto source = view->transform().Find("Slots/Slot" + std::to_string(i + 1))->gameObject().GetComponent<AudioSource>();
+        if (!source || !source->isPlaying()) return "slot " + std::to_string(i + 1) + " does not sing";
+    }
+    if (!stage->IsSoundPlaying()) return "the stage does not report every slot singing";
+    return {};
+}
+
+void BM_FullStageFrameWithEightSingers(benchmark::State& st) {
+    ResetEngine();
+    FrameLoop::Main().SetFixedStep(1.0 / 60.0);
+    Screen::SetResolution(1080, 1920);
+    PlayerPrefs::OpenInMemory();
+    auto state = std::make_shared<game::GameDataState>();
+    std::shared_ptr<game::GameUIPresenter> stage;
+    auto failure = OpenSingingStage(state, stage);
+    if (!failure.empty()) {
+        st.SkipWithError(failure.c_str());
+        for (auto _ : st) {
+        }
+    } else {
+        auto& loop = FrameLoop::Main();
+        bool restarted = false;
+        auto manager = state->ISoundTrackManager;
+        // Chained after the stage's own handler, which still moves the figures on each start.
+        manager->SetOnSoundTrackPlay(game::CombineHandlers(manager->OnSoundTrackPlay(),
+                                                           [&restarted](const game::SoundSourceRef&) { restarted = true; }));
+        uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
+        for (auto _ : st) {
+            restarted = false;
+            auto before = groovlin::bench::Allocations();
+            loop.RunFrame();
+            auto after = groovlin::bench::Allocations();
+            if (restarted) {
+                ++restartFrames;
+                restartAllocs += after.count - before.count;
+            } else {
+                ++steadyFrames;
+                steadyAllocs += after.count - before.count;
+                steadyBytes += after.bytes - before.bytes;
+            }
+        }
+        auto perFrame = [](uint64_t total, uint64_t frames) { return frames ? static_cast<double>(total) / frames : 0.0; };
+        st.counters["allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
+        st.counters["alloc_bytes_per_frame"] = perFrame(steadyBytes, steadyFrames);
+        st.counters["allocs_per_restart_frame"] = perFrame(restartAllocs, restartFrames);
+        st.SetLabel("time per frame at 60 frames per second");
+    }
+    stage.reset();
+    state->ISoundTrackManager.reset();
+    ResetEngine();
+    PlayerPrefs::Close();
+}
+BENCHMARK(BM_FullStageFrameWithEightSingers)->Unit(benchmark::kMicrosecond);
+
+} // namespace
