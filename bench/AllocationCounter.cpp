@@ -7,12 +7,26 @@
 
 namespace {
 
-std::atomic<uint64_t> allocationCount{0};
-std::atomic<uint64_t> allocationBytes{0};
+// Counters in slots of their own cache line, one slot per thread (threads beyond the slots
+// share them): one counter for every thread would make each allocation of a many-threaded
+// benchmark wait on that line, and so slow down the code measured.
+struct alignas(64) Slot {
+    std::atomic<uint64_t> count{0};
+    std::atomic<uint64_t> bytes{0};
+};
+constexpr size_t SlotCount = 64;
+Slot slots[SlotCount];
+std::atomic<size_t> nextSlot{0};
+
+Slot& ThreadSlot() {
+    thread_local Slot* slot = &slots[nextSlot.fetch_add(1, std::memory_order_relaxed) % SlotCount];
+    return *slot;
+}
 
 void* Allocate(std::size_t size, std::size_t alignment) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    allocationBytes.fetch_add(size, std::memory_order_relaxed);
+    Slot& slot = ThreadSlot();
+    slot.count.fetch_add(1, std::memory_order_relaxed);
+    slot.bytes.fetch_add(size, std::memory_order_relaxed);
     if (size == 0) size = 1;
     void* p = nullptr;
     if (alignment <= alignof(std::max_align_t)) {
@@ -35,7 +49,12 @@ void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
 namespace groovlin::bench {
 
 AllocationTally Allocations() {
-    return {allocationCount.load(std::memory_order_relaxed), allocationBytes.load(std::memory_order_relaxed)};
+    AllocationTally tally;
+    for (const Slot& slot : slots) {
+        tally.count += slot.count.load(std::memory_order_relaxed);
+        tally.bytes += slot.bytes.load(std::memory_order_relaxed);
+    }
+    return tally;
 }
 
 } // namespace groovlin::bench

@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <thread>
 
 #include "blueprint/reader/GenericBlueprintReaderByRow.h"
+#include "blueprint/reader/ParallelRows.h"
 #include "blueprint/reader/RegisterBlueprintType.h"
 
 namespace bb {
@@ -72,18 +74,34 @@ void Register() {
 
 } // namespace bb
 
-static void BM_BlueprintReadRecords(benchmark::State& state) {
+// The table is large enough to be read in parts on pool threads. Rates are per CPU second of the
+// whole process (every reading thread counted) unless the name ends in "RealTime", which gives them
+// per second of wall-clock time; the "OneThread" variant reads row by row on the calling thread.
+static void ReadRecords(benchmark::State& state, int maxThreads) {
     bb::Register();
     const std::string& text = bb::Table();
+    auto& options = blueprint::ParallelRows::Settings();
+    const auto saved = options;
+    options.maxThreads = maxThreads;
     bb::RecordTable table;
     for (auto _ : state) {
         table.DeserializeFromCsv(text).Result();
         benchmark::DoNotOptimize(table.size());
     }
+    options = saved;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
     state.counters["records"] = double(table.size());
+    state.counters["threads"] = maxThreads > 0 ? maxThreads : double(std::thread::hardware_concurrency());
 }
-BENCHMARK(BM_BlueprintReadRecords)->Unit(benchmark::kMillisecond);
+static void BM_BlueprintReadRecords(benchmark::State& state) { ReadRecords(state, 0); }
+BENCHMARK(BM_BlueprintReadRecords)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+static void BM_BlueprintReadRecordsRealTime(benchmark::State& state) { ReadRecords(state, 0); }
+BENCHMARK(BM_BlueprintReadRecordsRealTime)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+static void BM_BlueprintReadRecordsOneThread(benchmark::State& state) { ReadRecords(state, 1); }
+BENCHMARK(BM_BlueprintReadRecordsOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// Wall-clock rates for a few thread counts.
+static void BM_BlueprintReadRecordsThreads(benchmark::State& state) { ReadRecords(state, int(state.range(0))); }
+BENCHMARK(BM_BlueprintReadRecordsThreads)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 static void BM_BlueprintTokenise(benchmark::State& state) {
     const std::string& text = bb::Table();

@@ -15,6 +15,7 @@ function(groovlin_layer name)
   if(srcs)
     add_library(groovlin_${name} STATIC ${srcs})
     target_include_directories(groovlin_${name} PUBLIC "${inc}")
+    groovlin_unity(groovlin_${name})
   else()
     add_library(groovlin_${name} INTERFACE)
     target_include_directories(groovlin_${name} INTERFACE "${inc}")
@@ -58,4 +59,42 @@ function(groovlin_layer_tests name)
   add_test(NAME groovlin_${name}_tests_single_process COMMAND groovlin_${name}_tests --gtest_repeat=2 ${filter})
   set_tests_properties(groovlin_${name}_tests_single_process PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# Files that define a file-local name another file of the same library defines too (an anonymous
+# namespace's State(), a constant of the same name): a batch would hold both, so they compile alone.
+set(GROOVLIN_UNITY_ALONE
+  app/PlayJob.cpp
+  blueprint/converters/ScalarConverters.cpp
+  foundation/pool/ObjectPoolManager.cpp
+  platform/core/Console.cpp
+  platform/engine/Application.cpp
+  platform/engine/DestroyQueue.cpp
+  platform/engine/Input.cpp
+  platform/engine/Resources.cpp
+  platform/engine/Screen.cpp
+  platform/reactive/Observable.cpp
+  services/analytics/AppsflyerTracker.cpp)
+
+# With GROOVLIN_UNITY, compiles the target's files in batches (see the option). The type
+# registrations (Register*.cpp) are the heaviest files of the build: each compiles alone, so they
+# run in parallel with the batches instead of making one batch the longest step.
+function(groovlin_unity target)
+  if(NOT GROOVLIN_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GROOVLIN_UNITY_BATCH_SIZE})
+  # gcc takes the files a batch includes for headers and warns about every coroutine frame that
+  # holds a lambda of one of them; compiled on their own the same files raise no such warning.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${dir}")
+    get_filename_component(file "${path}" NAME)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+    if(file MATCHES "^Register.*[.]cpp$" OR relative IN_LIST GROOVLIN_UNITY_ALONE)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()

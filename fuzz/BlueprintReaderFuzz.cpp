@@ -1,14 +1,18 @@
 // Fuzz target: any text read as a table by the CSV reader and the record reader, with records of
 // most cell kinds (GUID and pair members are left out: the type registry has no JSON form for them), nested records and sub-tables, then written back as rows. Failures reported as
-// errors are expected; crashes, leaks and undefined behaviour are not.
+// errors are expected; crashes, leaks and undefined behaviour are not, nor a difference between
+// reading a text row by row and in parts at once.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <typeinfo>
 #include <string_view>
 
 #include "blueprint/RegisterTypes.h"
 #include "blueprint/reader/Attributes.h"
 #include "blueprint/reader/GenericBlueprintReaderByCol.h"
 #include "blueprint/reader/GenericBlueprintReaderByRow.h"
+#include "blueprint/reader/ParallelRows.h"
 #include "blueprint/reader/RegisterBlueprintType.h"
 #include "platform/core/Console.h"
 
@@ -95,6 +99,38 @@ void ReadAndWriteBack(Table& table, std::string_view text) {
     if (task.IsCompletedSuccessfully()) (void)table.SerializeToRawData();
 }
 
+// Reads the text row by row and then in small parts at once: the records, the failure and the
+// errors written must be the same.
+template <class Table>
+void ReadBothWays(std::string_view text) {
+    auto outcome = [&](bool inParts) {
+        auto& options = ParallelRows::Settings();
+        options.minTextBytes = inParts ? 0 : SIZE_MAX;
+        options.partBytes = 16;
+        options.maxThreads = inParts ? 3 : 1;
+        platform::ConsoleCapture console;
+        std::string result;
+        Table table;
+        auto task = table.DeserializeFromCsv(text);
+        if (!task.IsCompletedSuccessfully()) {
+            try {
+                task.Result();
+            } catch (const std::exception& e) {
+                result = std::string("failed: ") + typeid(e).name() + " " + e.what() + "\n";
+            }
+        }
+        try {
+            for (auto& row : table.SerializeToRawData())
+                for (auto& cell : row) result += cell + "\x1f";
+        } catch (const std::exception& e) {
+            result += "unwritable";
+        }
+        for (auto& line : console.Texts()) result += "\n" + line;
+        return result;
+    };
+    if (outcome(false) != outcome(true)) __builtin_trap();
+}
+
 } // namespace fz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,11 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fz::RowTable table;
         fz::ReadAndWriteBack(table, text);
         fz::ReadAndWriteBack(table, text);
+        fz::ReadBothWays<fz::RowTable>(text);
         break;
     }
     case 1: {
         fz::IntTable table;
         fz::ReadAndWriteBack(table, text);
+        fz::ReadBothWays<fz::IntTable>(text);
         break;
     }
     default: {

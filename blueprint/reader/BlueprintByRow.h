@@ -101,19 +101,19 @@ public:
 
     BOOST_DESCRIBE_CLASS(BlueprintByRow, (IBlueprintCollection), (), (), ())
 
-private:
+protected:
     // The key cell converted to TKey, as CsvHelper::GetField<TKey> by the key column's name would,
-    // with the column and the converter found once per text.
-    TKey ReadKey(CsvReader& inputCsv) {
-        int index = blueprintRecordReader.KeyIndex(inputCsv);
-        if (index < 0 || index >= inputCsv.ColumnCount())
-            return CsvHelper::GetField<TKey>(inputCsv, blueprintRecordReader.RequireKey());
-        const auto& reader =
-            blueprintRecordReader.template KeyReader<CellReader<TKey>>(inputCsv, [] { return CellReader<TKey>::ProcessWide(); });
+    // with the column and the converter found once per text (by `records`, this table's reader or
+    // one of the same layout).
+    static TKey ReadKey(BlueprintRecordReader<T>& records, CsvReader& inputCsv) {
+        int index = records.KeyIndex(inputCsv);
+        if (index < 0 || index >= inputCsv.ColumnCount()) return CsvHelper::GetField<TKey>(inputCsv, records.RequireKey());
+        const auto& reader = records.template KeyReader<CellReader<TKey>>(inputCsv, [] { return CellReader<TKey>::ProcessWide(); });
         TKey key{};
         reader.Read(inputCsv.GetField(index), key);
         return key;
     }
+    TKey ReadKey(CsvReader& inputCsv) { return ReadKey(blueprintRecordReader, inputCsv); }
 };
 
 } // namespace blueprint

@@ -206,6 +206,12 @@ public:
         return *static_cast<const Key*>(slot.get());
     }
     int KeyIndex(CsvReader& inputCsv) { return Binding(inputCsv).keyIndex; }
+    // Whether the row's key cell is there and filled: whether ReadRow starts a record with it,
+    // without the error that GetRecord writes for a row too short for the key column.
+    bool KeyCellFilled(CsvReader& inputCsv) {
+        int key = Binding(inputCsv).keyIndex;
+        return key >= 0 && key < inputCsv.ColumnCount() && !inputCsv.GetField(key).empty();
+    }
 };
 
 } // namespace blueprint

@@ -14,6 +14,8 @@ struct MemberInfosCache {
     std::unordered_map<std::type_index, std::unique_ptr<std::vector<MemberInfo>>> lists;
 };
 
+thread_local CsvHelper::DeferErrors* deferredErrors = nullptr;
+
 MemberInfosCache& Members() {
     static MemberInfosCache cache;
     return cache;
@@ -40,7 +42,12 @@ std::string CsvHelper::GetField(CsvReader& reader, std::string_view name) {
     try {
         return std::string(reader.GetField(reader.GetFieldIndex(name)));
     } catch (const std::exception& e) {
-        platform::Console::Error("GetField - " + std::string(name) + ":" + platform::DescribeException(e));
+        std::string line = "GetField - ";
+        line += name;
+        line += ":";
+        line += platform::DescribeException(e);
+        if (deferredErrors) deferredErrors->into_.lines.emplace_back(*deferredErrors->mark_, std::move(line));
+        else platform::Console::Error(line);
         return std::string();
     }
 }
@@ -48,6 +55,17 @@ std::string CsvHelper::GetField(CsvReader& reader, std::string_view name) {
 Object CsvHelper::GetField(CsvReader& reader, Type type, int index) {
     std::string_view text = reader.GetField(index);
     return TypeConverterCache().GetConverter(type)->ConvertFromString(text, type);
+}
+
+CsvHelper::DeferErrors::DeferErrors(DeferredErrors& into, const size_t* mark)
+    : into_(into), mark_(mark), outer_(deferredErrors) {
+    deferredErrors = this;
+}
+
+CsvHelper::DeferErrors::~DeferErrors() { deferredErrors = outer_; }
+
+void CsvHelper::DeferredErrors::WriteUpTo(size_t mark) {
+    while (written < lines.size() && lines[written].first <= mark) platform::Console::Error(lines[written++].second);
 }
 
 void CsvHelper::RegisterTypeConverter(Type type, std::shared_ptr<ITypeConverter> typeConverter) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "blueprint/converters/TypeConverterCache.h"
@@ -36,6 +37,30 @@ public:
     static M GetField(CsvReader& reader, int index) {
         return Unbox<M>(GetField(reader, TypeOf<M>(), index));
     }
+
+    // Errors that GetField by name made on another thread, each with a mark of where the reading
+    // was then, written later by the owner in the order made.
+    struct DeferredErrors {
+        std::vector<std::pair<size_t, std::string>> lines;
+        size_t written = 0;
+        // Writes the kept errors whose mark is at most `mark`.
+        void WriteUpTo(size_t mark);
+    };
+    // While one lives on a thread, the errors that GetField by name makes there are kept in
+    // `into` (marked with `*mark` at the time) instead of written.
+    class DeferErrors {
+    public:
+        DeferErrors(DeferredErrors& into, const size_t* mark);
+        ~DeferErrors();
+        DeferErrors(const DeferErrors&) = delete;
+        DeferErrors& operator=(const DeferErrors&) = delete;
+
+    private:
+        friend class CsvHelper;
+        DeferredErrors& into_;
+        const size_t* mark_;
+        DeferErrors* outer_;
+    };
 
     static void RegisterTypeConverter(Type type, std::shared_ptr<ITypeConverter> typeConverter);
     static std::shared_ptr<ITypeConverter> GetTypeConverter(Type type);

@@ -1,6 +1,8 @@
 #include "blueprint/reader/CsvReader.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <stdexcept>
 
 #include "blueprint/converters/ConversionErrors.h"
@@ -26,6 +28,16 @@ CsvReader::CsvReader(std::string_view text, const CsvConfiguration& configuratio
         if (!added) it->second = -1;
         header_.push_back(std::move(name));
     }
+}
+
+CsvReader::CsvReader(const CsvReader& headerOf, size_t position)
+    : text_(headerOf.text_),
+      config_(headerOf.config_),
+      pos_(std::min(position, headerOf.text_.size())),
+      header_(headerOf.header_),
+      headerIndex_(headerOf.headerIndex_),
+      id_(nextReaderId.fetch_add(1, std::memory_order_relaxed)) {
+    std::copy(std::begin(headerOf.stops_), std::end(headerOf.stops_), std::begin(stops_));
 }
 
 size_t CsvReader::NewStateSlot() { return nextStateSlot.fetch_add(1, std::memory_order_relaxed); }
@@ -61,6 +73,7 @@ bool CsvReader::ReadRecord() {
     if (pos_ >= size) return false;
 
     rowLine_ = line_;
+    rowStart_ = pos_;
     size_t pos = pos_;
     while (true) {
         // One cell.

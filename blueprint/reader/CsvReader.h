@@ -25,6 +25,9 @@ class CsvReader {
 public:
     // Reads the header row when the configuration has one; text without any row fails.
     CsvReader(std::string_view text, const CsvConfiguration& configuration);
+    // A reader of the same text and header that reads on from `position` (the start of a row, or
+    // what is taken for one), for reading parts of one text at once.
+    CsvReader(const CsvReader& headerOf, size_t position);
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
 
@@ -42,8 +45,13 @@ public:
         return c.data ? std::string_view(c.data, c.size) : std::string_view(unquoted_.data() + c.offset, c.size);
     }
     int ColumnCount() const { return static_cast<int>(cells_.size()); }
-    // Line number (from 1) where the current row starts.
+    // Line number (from 1) where the current row starts; counted from the reader's own start
+    // for a reader made at a position.
     int Row() const { return rowLine_; }
+    // Where the current row starts in the text, and where the next Read goes on from.
+    size_t RowStart() const { return rowStart_; }
+    size_t Position() const { return pos_; }
+    std::string_view Text() const { return text_; }
 
     void Close() {}
 
@@ -79,6 +87,7 @@ private:
     size_t pos_ = 0;
     int line_ = 1;
     int rowLine_ = 0;
+    size_t rowStart_ = 0;
     std::vector<Cell> cells_;
     std::string unquoted_;  // the current row's cells that held quotes, one after the other
     std::vector<std::string> header_;

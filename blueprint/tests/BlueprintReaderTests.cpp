@@ -6,6 +6,7 @@
 #include "blueprint/reader/FieldDontExistInBlueprint.h"
 #include "blueprint/reader/GenericBlueprintReaderByCol.h"
 #include "blueprint/reader/GenericBlueprintReaderByRow.h"
+#include "blueprint/reader/ParallelRows.h"
 #include "blueprint/reader/RegisterBlueprintType.h"
 #include "blueprint/RegisterTypes.h"
 #include "platform/core/Console.h"
@@ -347,4 +348,118 @@ TEST_F(BlueprintReader, EmptyTextHasNoHeader) {
     EXPECT_THAT(ReadFailure(items, ""), ::testing::HasSubstr("No header record was found."));
     Read(items, "Id,Name,Price,Tags");
     EXPECT_TRUE(items.empty());
+}
+
+namespace {
+
+// What reading a text came to: the rows written back, the failure and the errors written.
+struct Outcome {
+    RawRows rows;
+    std::string failureType;
+    std::string failure;
+    std::vector<std::string> errors;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <class Table>
+Outcome ReadOutcome(Table& table, std::string_view csv) {
+    platform::ConsoleCapture console;
+    Outcome outcome;
+    try {
+        table.DeserializeFromCsv(csv).Result();
+    } catch (const std::exception& e) {
+        outcome.failureType = typeid(e).name();
+        outcome.failure = e.what();
+    }
+    outcome.rows = table.SerializeToRawData();
+    outcome.errors = console.Texts(platform::LogType::Error);
+    return outcome;
+}
+
+// Levels with zero to three conditions each (all but the first in rows of their own), comment and
+// blank lines, rows that start no record, and rows too short for the conditions' key column (each
+// writes an error). `extra` is put in before the given level.
+std::string LevelText(int levels, int extraBefore = -1, const std::string& extra = "") {
+    std::string t = "Level,ConditionId,ConditionType,ConditionParam\n,Orphan,,1\n";
+    for (int i = 1; i <= levels; ++i) {
+        if (i == extraBefore) t += extra;
+        t += std::to_string(i) + (i % 4 ? ",Level,," + std::to_string(i) : ",,,") + "\n";
+        for (int c = 1; c < i % 4; ++c) t += ",Ads," + std::to_string(c) + "," + std::to_string(i * 10 + c) + "\n";
+        if (i % 37 == 0) t += "# comment " + std::to_string(i) + "\n";
+        if (i % 53 == 0) t += "\n";
+        if (i % 41 == 0) t += "\"\"\n";
+    }
+    return t;
+}
+
+// Items whose names hold line breaks, so that many part starts fall inside a quoted cell, and
+// rows too short for the key column.
+std::string ItemText(int items, int extraBefore = -1, const std::string& extra = "") {
+    std::string t = "Name,Id,Price,Tags\n";
+    for (int i = 1; i <= items; ++i) {
+        if (i == extraBefore) t += extra;
+        t += "\"line\nbreak " + std::to_string(i) + "\n\",item" + std::to_string(i) + "," + std::to_string(i) + ",\"a,b\"\n";
+        if (i % 29 == 0) t += "short\n";
+    }
+    return t;
+}
+
+} // namespace
+
+// Large texts are read in parts at once; what comes of it must be what reading row by row gives.
+class BlueprintReaderInParts : public BlueprintReader {
+protected:
+    void SetUp() override {
+        BlueprintReader::SetUp();
+        saved_ = ParallelRows::Settings();
+    }
+    void TearDown() override { ParallelRows::Settings() = saved_; }
+
+    static void RowByRow() { ParallelRows::Settings().maxThreads = 1; }
+    static void InParts(size_t partBytes, int threads) {
+        auto& options = ParallelRows::Settings();
+        options.minTextBytes = 0;
+        options.partBytes = partBytes;
+        options.maxThreads = threads;
+    }
+
+    template <class Table>
+    void ExpectSameAsRowByRow(const std::vector<std::string>& texts) {
+        Table expectedTable;
+        std::vector<Outcome> expected;
+        RowByRow();
+        for (const auto& text : texts) expected.push_back(ReadOutcome(expectedTable, text));
+        for (auto [partBytes, threads] : {std::pair<size_t, int>{48, 4}, {200, 3}, {1000, 2}}) {
+            InParts(partBytes, threads);
+            Table table;  // one table for all the texts: each read replaces the one before
+            for (size_t i = 0; i < texts.size(); ++i) {
+                ASSERT_TRUE(ParallelRows::ReadsInParts(texts[i].size()));
+                EXPECT_GE(ParallelRows::PartStarts(texts[i], 0).size(), 2u);
+                EXPECT_EQ(ReadOutcome(table, texts[i]), expected[i]) << "text " << i << ", parts of " << partBytes;
+            }
+        }
+    }
+
+private:
+    ParallelRows::Options saved_;
+};
+
+TEST_F(BlueprintReaderInParts, RecordsSubTablesAndWrittenErrorsAreThoseOfRowByRow) {
+    ExpectSameAsRowByRow<LevelBlueprint>({LevelText(400), LevelText(120), LevelText(400)});
+    ExpectSameAsRowByRow<ItemBlueprint>({ItemText(300), ItemText(150)});
+}
+
+TEST_F(BlueprintReaderInParts, TheFirstFailureInRowOrderEndsTheReadAndEarlierRecordsStay) {
+    ExpectSameAsRowByRow<LevelBlueprint>({
+        // A key repeated far from its first row, then a bad cell: the repeat comes first.
+        LevelText(400, 350, "17,,,\n") + "x,Level,,bad\n",
+        // A bad cell, then a repeated key.
+        LevelText(400, 200, "999,Level,,cheap\n") + "3,,,\n",
+        // A key repeated in the next row, and a bad cell in a condition row.
+        LevelText(300, 150, "150,,,\n"),
+        LevelText(300, 222, ",Ads,,NaN\n"),
+        // A repeat of the first level in the last row.
+        LevelText(300) + "1,,,\n",
+    });
+    ExpectSameAsRowByRow<ItemBlueprint>({ItemText(300, 250, "x,item3,1,\n"), ItemText(300, 100, "x,bad,cheap,\n")});
 }

@@ -5,9 +5,6 @@
 #include "features/blueprints/FeatureCurrencyBlueprint.h"
 #include "features/blueprints/FeatureItemBlueprint.h"
 #include "features/blueprints/FeatureLevelBlueprint.h"
-#include "features/blueprints/FeaturePreloadBlueprint.h"
-#include "features/blueprints/FeatureShopBlueprint.h"
-#include "features/blueprints/FeatureShopPackBlueprint.h"
 
 namespace features {
 
@@ -29,19 +26,7 @@ void RegisterFeatureBlueprints(platform::TypeRegistry& registry) {
     RegisterBlueprintType<FeatureLevelBlueprint>(registry)
         .Attr(BlueprintReaderAttribute("FeatureTemplateLevel", true, BlueprintScope::Both))
         .Attr(CsvHeaderKeyAttribute("Level"));
-    RegisterBlueprintType<FeatureShopRecord>(registry);
-    RegisterBlueprintType<FeatureShopBlueprint>(registry)
-        .Attr(BlueprintReaderAttribute("FeatureTemplateShop", true, BlueprintScope::Both))
-        .Attr(CsvHeaderKeyAttribute("Id"));
-    RegisterBlueprintType<FeatureRewardBlueprintData>(registry).Attr(CsvHeaderKeyAttribute("RewardType"));
-    RegisterBlueprintType<FeatureShopPackRecord>(registry);
-    RegisterBlueprintType<FeatureShopPackBlueprint>(registry)
-        .Attr(BlueprintReaderAttribute("FeatureTemplateShopIAP", true, BlueprintScope::Both))
-        .Attr(CsvHeaderKeyAttribute("Id"));
-    RegisterBlueprintType<FeaturePreloadRecord>(registry);
-    RegisterBlueprintType<FeaturePreloadBlueprint>(registry)
-        .Attr(BlueprintReaderAttribute("FeaturePreload", false, BlueprintScope::Both))
-        .Attr(CsvHeaderKeyAttribute("Id"));
+    RegisterFeatureShopBlueprints(registry);
 }
 
 } // namespace features

@@ -6,4 +6,7 @@
 
 namespace features {
 void RegisterFeatureBlueprints(platform::TypeRegistry& registry);
+// The shop, reward and preload tables, which RegisterFeatureBlueprints ends with; a file of their
+// own so the two halves compile in parallel.
+void RegisterFeatureShopBlueprints(platform::TypeRegistry& registry);
 } // namespace features

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -180,6 +181,71 @@ public:
         return {it, added};
     }
 
+    // Moves the entries of `other` to the end of this map, in their order, without moving their
+    // keys or values (they stay where they were made), up to the first entry whose key this map
+    // holds already: that entry and the ones after it are destroyed. `other` is left empty. Gives
+    // the repeated key, if there was one.
+    std::optional<K> splice_back(OrderedMap&& other) {
+        if (&other == this || other.size_ == 0) {
+            if (&other != this) other.Release();
+            return std::nullopt;
+        }
+        if (SlotsFor(size_ + other.size_) > slots_.size()) Reindex(SlotsFor(size_ + other.size_));
+        std::optional<K> repeated;
+        // Mostly no key repeats: the other map's index gives every node with its hash, so the nodes
+        // themselves are not visited. Otherwise the nodes are indexed again in their order up to
+        // the first repeated key.
+        Link* link = &other.head_;
+        size_t moved = other.size_;
+        size_t slot = 0;
+        for (; slot < other.slots_.size(); ++slot)
+            if (other.slots_[slot].node && !PlaceIfNew(other.slots_[slot].node, other.slots_[slot].hash)) break;
+        if (slot < other.slots_.size()) {
+            for (size_t i = 0; i < slot; ++i)
+                if (other.slots_[i].node) TakeFromIndex(other.slots_[i].node);
+            moved = 0;
+            for (link = other.head_.next; link != &other.head_; link = link->next, ++moved) {
+                Node* node = static_cast<Node*>(link);
+                if (!PlaceIfNew(node, hash_(node->value.first))) {
+                    repeated.emplace(node->value.first);
+                    break;
+                }
+            }
+        }
+        // The moved entries keep their links; the first of them follows this map's last.
+        if (moved > 0) {
+            Link* firstMoved = other.head_.next;
+            Link* lastMoved = link->prev;
+            firstMoved->prev = head_.prev;
+            head_.prev->next = firstMoved;
+            lastMoved->next = &head_;
+            head_.prev = lastMoved;
+            size_ += moved;
+        }
+        // The rest is destroyed; its nodes, and those the other map had freed, are this map's now.
+        for (Link* l = link; l != &other.head_;) {
+            Link* next = l->next;
+            static_cast<Node*>(l)->value.~value_type();
+            GiveBack(static_cast<Node*>(l));
+            l = next;
+        }
+        for (Link* l = other.freeNodes_; l;) {
+            Link* next = l->next;
+            GiveBack(static_cast<Node*>(l));
+            l = next;
+        }
+        // The nodes of its last block that it never used stay unused until the block is freed.
+        blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, other.blocks_.begin(), other.blocks_.end());
+        if (blocks_.size() == other.blocks_.size()) usedInLast_ = blocks_.back().count;
+        other.blocks_.clear();
+        other.usedInLast_ = 0;
+        other.freeNodes_ = nullptr;
+        other.head_.prev = other.head_.next = &other.head_;
+        other.size_ = 0;
+        other.slots_.clear();
+        return repeated;
+    }
+
     size_t erase(const K& key) {
         Node* node = Find(key, hash_(key));
         if (!node) return 0;
@@ -243,6 +309,18 @@ private:
             const Slot& slot = slots_[i];
             if (!slot.node) return nullptr;
             if (slot.hash == hash && eq_(slot.node->value.first, key)) return slot.node;
+        }
+    }
+    // Puts a node in the index unless the index holds its key already.
+    bool PlaceIfNew(Node* node, size_t hash) {
+        size_t mask = slots_.size() - 1;
+        for (size_t i = Home(hash);; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.node) {
+                slot = {node, hash};
+                return true;
+            }
+            if (slot.hash == hash && eq_(slot.node->value.first, node->value.first)) return false;
         }
     }
     void PutInIndex(Node* node, size_t hash) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,4 +141,51 @@ TEST(OrderedMap, AValueThatFailsToConstructLeavesTheMapAsItWas) {
     std::vector<int> keys;
     for (auto& [k, v] : m) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<int>{1, 3}));
+}
+
+TEST(OrderedMap, SpliceBackMovesEntriesInPlaceUpToTheFirstRepeatedKey) {
+    struct Case {
+        std::vector<int> target;
+        std::vector<int> other;
+        std::vector<int> expected;
+        std::optional<int> repeated;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, {}, std::nullopt},
+        {{}, {5, 3, 9}, {5, 3, 9}, std::nullopt},
+        {{1, 2}, {}, {1, 2}, std::nullopt},
+        {{1, 2}, {7, 4, 8}, {1, 2, 7, 4, 8}, std::nullopt},
+        // The first repeat in the other map's order ends it, whatever the index order.
+        {{1, 2}, {7, 2, 8, 1}, {1, 2, 7}, 2},
+        {{1, 2}, {1, 7}, {1, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        OrderedMap<int, std::string> target, other;
+        for (int k : c.target) target.try_emplace(k, "t" + std::to_string(k));
+        std::vector<const std::string*> places;
+        for (int k : c.other) places.push_back(&other.try_emplace(k, std::string(30, char('a' + k))).first->second);
+
+        std::optional<int> repeated = target.splice_back(std::move(other));
+        EXPECT_EQ(repeated, c.repeated);
+        EXPECT_TRUE(other.empty());
+        std::vector<int> keys;
+        for (auto& [k, v] : target) keys.push_back(k);
+        EXPECT_EQ(keys, c.expected);
+        ASSERT_EQ(target.size(), c.expected.size());
+        // Moved values stay where they were made, and every key is found.
+        for (size_t i = c.target.size(); i < c.expected.size(); ++i)
+            EXPECT_EQ(&target.at(c.expected[i]), places[i - c.target.size()]);
+        for (int k : c.expected) EXPECT_TRUE(target.contains(k));
+
+        // The map goes on growing, erasing and splicing as any other.
+        for (int k = 100; k < 400; ++k) target.try_emplace(k, "x");
+        target.erase(c.expected.empty() ? 100 : c.expected.front());
+        OrderedMap<int, std::string> more;
+        more.try_emplace(1000, "y");
+        EXPECT_FALSE(target.splice_back(std::move(more)));
+        EXPECT_EQ(std::prev(target.end())->first, 1000);
+        EXPECT_EQ(target.size(), c.expected.size() + 300);
+        other.try_emplace(1, "again");  // the emptied map fills again
+        EXPECT_EQ(other.size(), 1u);
+    }
 }
