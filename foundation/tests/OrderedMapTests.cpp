@@ -161,7 +161,11 @@ TEST(OrderedMap, SpliceBackMovesEntriesInPlaceUpToTheFirstRepeatedKey) {
     };
     for (const Case& c : cases) {
         OrderedMap<int, std::string> target, other;
-        for (int k : c.target) target.try_emplace(k, "t" + std::to_string(k));
+        for (int k : c.target) {
+            std::string value = "t";
+            value += std::to_string(k);
+            target.try_emplace(k, value);
+        }
         std::vector<const std::string*> places;
         for (int k : c.other) places.push_back(&other.try_emplace(k, std::string(30, char('a' + k))).first->second);
 
