@@ -293,10 +293,11 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     ExpectCleanEnd(run);
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(run.out, HasSubstr("Wrote run: song.wav ("));
-    // A first start shows no app-open ad; level 1 was played with four characters.
+    // A first start shows no app-open ad; level 1 was played with four characters and the bells,
+    // unlocked through the rewarded ad, and the stage's own interstitial came round.
     std::smatch summary;
     ASSERT_TRUE(std::regex_search(run.out, summary,
-                                  std::regex(R"(\nSummary: level 1, characters sung 4, ads shown 0, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
+                                  std::regex(R"(\nSummary: level 1, characters sung 5, ads shown 2, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
         << run.out;
     EXPECT_GT(std::stoi(summary[1]), 0);
     EXPECT_GT(std::stoi(summary[2]), 0);
@@ -313,19 +314,36 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
         at += event.size();
     }
 
-    // The four dropped characters sing on one beat: every start on the level's 4-second grid from
-    // the first, each character first heard there, the one tapped away not after its removal.
+    // The rewarded ad and the interstitial pause every sound; the loops resume where they were when
+    // the ad closes, which the report shows as a start at that moment.
+    std::string adLog = ReadFile(dir_ / "run" / "ads.jsonl");
+    std::vector<double> adsClosed;
+    std::regex closed(R"(\{"t":([0-9.]+),[^\n]*"event":"(?:Rewarded|Interstitial)Hidden")");
+    for (auto it = std::sregex_iterator(adLog.begin(), adLog.end(), closed); it != std::sregex_iterator(); ++it)
+        adsClosed.push_back(std::stod((*it)[1]));
+    EXPECT_EQ(adsClosed.size(), 2u) << adLog;
+    auto resumed = [&](double seconds) {
+        for (double t : adsClosed)
+            if (std::abs(seconds - t) < 0.1) return true;
+        return false;
+    };
+
+    // The dropped characters sing on one beat: every start on the level's 4-second grid from the
+    // first (but for the resumes after an ad), each character first heard there, the one tapped
+    // away not after its removal.
     auto starts = Starts(run.out);
     ASSERT_FALSE(starts.empty()) << run.out;
     const double first = starts.front().seconds;
     std::map<std::string, double> firstHeard;
     for (const auto& s : starts) {
+        firstHeard.emplace(s.character, s.seconds);
+        if (resumed(s.seconds)) continue;
         double beats = (s.seconds - first) / 4.0;
         EXPECT_NEAR(beats, std::round(beats), 1e-3) << s.character << " at " << s.seconds;
-        firstHeard.emplace(s.character, s.seconds);
     }
-    EXPECT_EQ(firstHeard.size(), 4u);
-    for (const char* character : {"drummer", "bassist", "keys", "lead"}) EXPECT_TRUE(firstHeard.count(character)) << character;
+    EXPECT_EQ(firstHeard.size(), 5u);
+    for (const char* character : {"drummer", "bassist", "keys", "lead", "bells"})
+        EXPECT_TRUE(firstHeard.count(character)) << character;
     double lastBassist = 0;
     for (const auto& s : starts)
         if (s.character == "bassist") lastBassist = s.seconds;
@@ -351,8 +369,12 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     Outcome again = Player({"play", "--out", "again", "--ads", "ads.json", "--remote-config", "values.json", "--seed", "7"});
     ASSERT_EQ(again.status, 0) << again.err;
     ExpectCleanEnd(again);
-    EXPECT_THAT(again.out, testing::ContainsRegex("Summary: level 1, characters sung 4, ads shown 1, "));
-    EXPECT_THAT(ReadFile(dir_ / "again" / "ads.jsonl"), HasSubstr("\"event\":\"AppOpenDisplayed\""));
+    // The bells stay unlocked: they are dragged on without a rewarded ad.
+    EXPECT_THAT(again.out, testing::ContainsRegex("Summary: level 1, characters sung 5, ads shown 2, "));
+    std::string againAds = ReadFile(dir_ / "again" / "ads.jsonl");
+    EXPECT_THAT(againAds, HasSubstr("\"event\":\"AppOpenDisplayed\""));
+    EXPECT_THAT(againAds, testing::Not(HasSubstr("\"call\":\"ShowRewarded\"")));
+    EXPECT_THAT(again.out, HasSubstr("bells sings"));
 }
 
 TEST_F(PlayerCommandLine, APlayLineThatCannotBeCarriedOutStopsTheRunAndKeepsItsOutputs) {
