@@ -67,7 +67,7 @@
 #include "ui/screenflow/ScreenManager.h"
 #include "ui/images/LoadImageHelper.h"
 
-#include "AllocationCounter.h"
+#include "FrameAllocations.h"
 
 namespace {
 
@@ -268,26 +268,7 @@ void BM_FullStageFrameWithEightSingers(benchmark::State& st) {
         // Chained after the stage's own handler, which still moves the figures on each start.
         manager->SetOnSoundTrackPlay(game::CombineHandlers(manager->OnSoundTrackPlay(),
                                                            [&restarted](const game::SoundSourceRef&) { restarted = true; }));
-        uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
-        for (auto _ : st) {
-            restarted = false;
-            auto before = groovlin::bench::Allocations();
-            loop.RunFrame();
-            auto after = groovlin::bench::Allocations();
-            if (restarted) {
-                ++restartFrames;
-                restartAllocs += after.count - before.count;
-            } else {
-                ++steadyFrames;
-                steadyAllocs += after.count - before.count;
-                steadyBytes += after.bytes - before.bytes;
-            }
-        }
-        auto perFrame = [](uint64_t total, uint64_t frames) { return frames ? static_cast<double>(total) / frames : 0.0; };
-        st.counters["allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
-        st.counters["alloc_bytes_per_frame"] = perFrame(steadyBytes, steadyFrames);
-        st.counters["allocs_per_restart_frame"] = perFrame(restartAllocs, restartFrames);
-        st.SetLabel("time per frame at 60 frames per second");
+        groovlin::bench::RunFramesCountingAllocations(st, loop, restarted);
     }
     stage.reset();
     state->ISoundTrackManager.reset();

@@ -31,7 +31,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 
-#include "AllocationCounter.h"
+#include "FrameAllocations.h"
 
 static void StageFrame(benchmark::State& st, bool recordWav) {
     platform::Engine::Reset();
@@ -73,26 +73,7 @@ static void StageFrame(benchmark::State& st, bool recordWav) {
     loop.RunFrames(900);  // every group has started, every animation has looped
     bool restarted = false;
     manager->SetOnSoundTrackPlay([&restarted](const game::SoundSourceRef&) { restarted = true; });
-    uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
-    for (auto _ : st) {
-        restarted = false;
-        auto before = groovlin::bench::Allocations();
-        loop.RunFrame();
-        auto after = groovlin::bench::Allocations();
-        if (restarted) {
-            ++restartFrames;
-            restartAllocs += after.count - before.count;
-        } else {
-            ++steadyFrames;
-            steadyAllocs += after.count - before.count;
-            steadyBytes += after.bytes - before.bytes;
-        }
-    }
-    auto perFrame = [](uint64_t total, uint64_t frames) { return frames ? static_cast<double>(total) / frames : 0.0; };
-    st.counters["allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
-    st.counters["alloc_bytes_per_frame"] = perFrame(steadyBytes, steadyFrames);
-    st.counters["allocs_per_restart_frame"] = perFrame(restartAllocs, restartFrames);
-    st.SetLabel("time per frame at 60 frames per second");
+    groovlin::bench::RunFramesCountingAllocations(st, loop, restarted);
     if (recordWav) {
         platform::AudioMixer::Main().CloseWavOutput();
         std::filesystem::remove(wavPath);

@@ -27,27 +27,6 @@ using platform::GameObject;
 using platform::Ref;
 namespace pui = platform::ui;
 
-Ref<ui::RootUICanvas> BuildRootUICanvas() {
-    auto& canvasObject = GameObject::Create("RootUICanvas");
-    canvasObject.AddComponent<pui::Canvas>();
-    auto root = canvasObject.AddComponent<ui::RootUICanvas>();
-    Ref<platform::Transform> layers[3];
-    const char* names[3] = {"ScreenLayer", "ClosedLayer", "OverlayLayer"};
-    for (int i = 0; i < 3; ++i) {
-        auto& layer = GameObject::Create(names[i], &canvasObject.transform());
-        pui::EnsureRect(layer)->StretchToParent();
-        layers[i] = Ref<platform::Transform>(&layer.transform());
-    }
-    // Parked views stay out of sight and out of reach.
-    auto closedGroup = layers[1]->gameObject().AddComponent<pui::CanvasGroup>();
-    closedGroup->alpha = 0;
-    closedGroup->blocksRaycasts = false;
-    root->rootUIShowTransform = layers[0];
-    root->rootUIClosedTransform = layers[1];
-    root->rootUIOverlayTransform = layers[2];
-    return root;
-}
-
 template <class SceneInstaller>
 void BuildScene(void (*standViews)(ui::RootUICanvas&) = nullptr) {
     Ref<ui::RootUICanvas> root = BuildRootUICanvas();

@@ -199,6 +199,19 @@ void BuildNotificationPopup(GameObject& root) {
 }
 
 void BuildShowcaseScene(platform::Scene) {
+    auto root = BuildRootUICanvas();
+    GameObject::Create("EventSystem").AddComponent<pui::EventSystem>();
+    auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
+    Ref<ui::RootUICanvas> canvasRef = root;
+    context->installers.push_back([canvasRef](platform::di::DiContainer& container) {
+        ui::BaseSceneInstaller installer(canvasRef);
+        container.Install(installer);
+    });
+}
+
+} // namespace
+
+Ref<ui::RootUICanvas> BuildRootUICanvas() {
     auto& canvasObject = GameObject::Create("RootUICanvas");
     canvasObject.AddComponent<pui::Canvas>();
     auto root = canvasObject.AddComponent<ui::RootUICanvas>();
@@ -216,16 +229,8 @@ void BuildShowcaseScene(platform::Scene) {
     root->rootUIShowTransform = layers[0];
     root->rootUIClosedTransform = layers[1];
     root->rootUIOverlayTransform = layers[2];
-    GameObject::Create("EventSystem").AddComponent<pui::EventSystem>();
-    auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
-    Ref<ui::RootUICanvas> canvasRef = root;
-    context->installers.push_back([canvasRef](platform::di::DiContainer& container) {
-        ui::BaseSceneInstaller installer(canvasRef);
-        container.Install(installer);
-    });
+    return root;
 }
-
-} // namespace
 
 void RegisterScreenFlowTypes(platform::TypeRegistry& registry) {
     ui::RegisterTypes(registry);

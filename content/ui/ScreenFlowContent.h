@@ -5,6 +5,8 @@
 // to drive the screen flow end to end.
 #pragma once
 
+#include "ui/root/RootUICanvas.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +99,10 @@ private:
 };
 
 // Registers the showcase's classes (with their view keys) in the type registry.
+// A scene's UI root: a canvas with its screen, closed and overlay layers, the closed one hidden and
+// out of reach of input.
+platform::Ref<ui::RootUICanvas> BuildRootUICanvas();
+
 void RegisterScreenFlowTypes(platform::TypeRegistry& registry);
 // Registers the templates and the showcase scene in the catalog.
 void RegisterScreenFlowContent(platform::AssetCatalog& catalog);

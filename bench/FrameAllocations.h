@@ -1,0 +1,37 @@
+// Runs a benchmark's frames and reports their heap allocations: per steady frame, and per frame in
+// which the sound-track manager restarted its tracks (the caller's handler sets `restarted`).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "AllocationCounter.h"
+#include "platform/core/FrameLoop.h"
+
+namespace groovlin::bench {
+
+inline void RunFramesCountingAllocations(benchmark::State& st, platform::FrameLoop& loop, bool& restarted) {
+    uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
+    for (auto _ : st) {
+        restarted = false;
+        auto before = Allocations();
+        loop.RunFrame();
+        auto after = Allocations();
+        if (restarted) {
+            ++restartFrames;
+            restartAllocs += after.count - before.count;
+        } else {
+            ++steadyFrames;
+            steadyAllocs += after.count - before.count;
+            steadyBytes += after.bytes - before.bytes;
+        }
+    }
+    auto perFrame = [](uint64_t total, uint64_t frames) { return frames ? static_cast<double>(total) / frames : 0.0; };
+    st.counters["allocs_per_frame"] = perFrame(steadyAllocs, steadyFrames);
+    st.counters["alloc_bytes_per_frame"] = perFrame(steadyBytes, steadyFrames);
+    st.counters["allocs_per_restart_frame"] = perFrame(restartAllocs, restartFrames);
+    st.SetLabel("time per frame at 60 frames per second");
+}
+
+} // namespace groovlin::bench
