@@ -23,6 +23,7 @@
 #include "features/signals/FeatureSignals.h"
 #include "features/timemark/TimeMarkInstaller.h"
 #include "features/userdata/FeatureDataState.h"
+#include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
 #include "foundation/RegisterTypes.h"
@@ -164,6 +165,8 @@ void InstallProject(di::DiContainer& c, const std::shared_ptr<game::GameDataStat
         })
         .AsCached();
     c.Bind<features::FeatureDataState>().AsCached();
+    // The inventory controller flies granted currency through it.
+    c.Bind<features::FeatureFlyingAnimationController>().AsCached();
     c.Bind<game::CharacterBlueprint>().FromInstance(characters);
     c.Bind<features::FeatureCurrencyBlueprint>().FromInstance(PackagedTable<features::FeatureCurrencyBlueprint>("FeatureTemplateCurrency"));
     c.Bind<features::FeatureItemBlueprint>().FromInstance(PackagedTable<features::FeatureItemBlueprint>("FeatureTemplateItem"));
