@@ -71,6 +71,8 @@ TEST_F(StageScreenTest, LeavingCountsTheExitOnlyAfterTheInterstitialStepThenRelo
     OpenStage();
     int before = RateCount();
     view->backToMainMenu->OnClick();
+    // A second tap while the stage is on its way out is one exit, not two.
+    view->backToMainMenu->OnClick();
     ASSERT_EQ(ads->calls, (std::vector<FakeAds::Call>{{"interstitial", "back_button", false}}));
     Frames(5);
     EXPECT_EQ(RateCount(), before);
@@ -79,8 +81,12 @@ TEST_F(StageScreenTest, LeavingCountsTheExitOnlyAfterTheInterstitialStepThenRelo
     ads->FinishInterstitial(false);
     EXPECT_EQ(RateCount(), before + 1);
     EXPECT_EQ(view->outroAnimation->state(), timeline::PlayState::Playing);
+    view->backToMainMenu->OnClick();
+    EXPECT_EQ(ads->calls.size(), 1u);
     FrameLoop::Main().RunUntil([&] { return reloads > 0; }, 600);
+    Frames(60);
     EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(RateCount(), before + 1);
     EXPECT_FALSE(view);
 }
 

@@ -262,6 +262,8 @@ platform::Task<> GameUIPresenter::ShowAutoInterstitial(Life bindingLife) {
 }
 
 void GameUIPresenter::BackToMainMenu() {
+    if (isLeaving) return;
+    isLeaving = true;
     std::weak_ptr<GameUIPresenter> weak = Self();
     adsServices->ShowInterstitialAd(
         BackPlacement,

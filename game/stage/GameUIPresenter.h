@@ -131,6 +131,9 @@ private:
     std::vector<std::shared_ptr<features::FeatureButtonModel>> buttonModels;
     platform::ReactiveProperty<float> timer;
     bool isOpening = false;
+    // Set by the first tap of the back button: the stage is on its way out, and a second tap
+    // (during the interstitial or the outro) must neither count a second exit nor reload again.
+    bool isLeaving = false;
 
     Life life;
     platform::Subscription loopCircleSubscription;
