@@ -61,8 +61,11 @@ TEST_F(CarouselTest, ArrowsStepFromTheNearestCardAndStayWithinTheList) {
         bool left;
         int index;
     };
-    // 0.5 of five steps is 2.5 and 0.3 is 1.5: each goes to the even card, 2.
-    for (Case c : {Case{0.5f, true, 1}, Case{0.5f, false, 3}, Case{0, true, 0}, Case{1, false, 5}, Case{0.3f, true, 1}}) {
+    // Two cards fill the viewport, so the scrollable range is four cards: 0.5 stands at card 2,
+    // 0.375 at 1.5 and 0.625 at 2.5, each taken to the even card, 2. At the end (card 4 at the
+    // viewport's start) the left arrow still steps back.
+    for (Case c : {Case{0.5f, true, 1}, Case{0.5f, false, 3}, Case{0, true, 0}, Case{1, false, 5}, Case{0.375f, true, 1},
+                   Case{0.625f, false, 3}, Case{1, true, 3}}) {
         SCOPED_TRACE(std::to_string(c.position) + (c.left ? " left" : " right"));
         adapter->SetNormalizedPosition(c.position);
         (c.left ? menu->moveLeft : menu->moveRight)->OnClick();

@@ -136,9 +136,23 @@ void MainMenuPresenter::OnRightButtonClick() { ArrowStep(+1); }
 void MainMenuPresenter::ArrowStep(int step) {
     if (!View || !View->adapter || levelModel.empty()) return;
     int count = static_cast<int>(levelModel.size());
-    auto position = View->adapter->GetNormalizedPosition();
+    auto& adapter = *View->adapter;
+    // The scroll position in cards: the offset spans only the scrollable range, which is
+    // count - 1 cards when one card fills the viewport but fewer when several show at once, so
+    // the card is found by its place in the content (else the left arrow stalls at the end).
+    const float offset = adapter.ContentOffset();
+    const float spacing = adapter.Parameters.ContentSpacing;
+    float cards = 0, start = 0;
+    for (int i = 0, items = adapter.GetItemsCount(); i < items; ++i) {
+        const float pitch = adapter.GetItemSize(i) + spacing;
+        if (offset < start + pitch || i == items - 1) {
+            cards = static_cast<float>(i) + (pitch > 0 ? (offset - start) / pitch : 0.0f);
+            break;
+        }
+        start += pitch;
+    }
     // The card nearest the scroll position; halves go to the even neighbour.
-    auto current = static_cast<int>(std::nearbyint(static_cast<float>(position * (count - 1))));
+    auto current = static_cast<int>(std::nearbyint(cards));
     currentLevelIndex = std::clamp(current + step, 0, count - 1);
     MoveToLevelIndex(-1);
 }
