@@ -204,11 +204,12 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     EXPECT_EQ(run.err, "");
 
     // Report lines at the sample each start sounds; the drummer waits for the next beat, after the end.
-    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  bassist\n"));
-    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 0  keys\n"));
-    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 0 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
+    // The slots are numbered as the stage names them, from Slot1.
+    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 1  bassist\n"));
+    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 1  keys\n"));
+    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 1 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 1 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 2 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
     EXPECT_THAT(run.out, HasSubstr("  restarts: 0\n"));
     double peak = SummaryTime(run.out, R"(peak: (-[0-9.]+) dBFS)");
     EXPECT_THAT(run.out, HasSubstr("Wrote song.wav (5.000 s, 48 kHz stereo 16-bit)\n"));
