@@ -24,6 +24,7 @@
 #include "game/menu/MainMenuItem.h"
 #include "platform/context/SceneContext.h"
 #include "game/progress/GameProgressData.h"
+#include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "game/stage/GameUIPresenter.h"
 #include "game/stage/MelodyItem.h"
 #include "platform/audio/AudioMixer.h"
@@ -97,6 +98,10 @@ MixLevel ReadLevel(const std::string& levelId, const std::vector<MixEvent>& even
         if (e.add && std::find(level.Character.begin(), level.Character.end(), e.character) == level.Character.end())
             throw UsageError(fmt::format("--add {}: {} is not in the tray of level {}; its characters are {}", e.text, e.character, level.Level,
                                          trayList));
+    if (level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FirstTrackMode &&
+        level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FixedBeatMode)
+        throw std::runtime_error("Level \"" + level.Level + "\" has the sound-track mode \"" + level.SoundTrackLogicMode +
+                                 "\", which names no sound-track manager");
     for (const auto& other : tables.levels().GetLevels()) {
         if (other.Level == level.Level) break;
         ++mix.card;
@@ -369,11 +374,13 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
     std::optional<StageView> found;
     auto stageUp = [&] {
         found = FindStage(level);
-        return found && runner.Reaches(ParseObjectPath(found->items.at(level.characters.front())));
+        if (!found) return false;
+        // The stage is up once the player could touch it: the tray's first item, or a slot.
+        return runner.Reaches(ParseObjectPath(level.characters.empty() ? PathOf(*found->slots.front())
+                                                                       : found->items.at(level.characters.front())));
     };
     if (!runner.RunFramesUntil(stageUp, frames(kStageSeconds)))
-        throw std::runtime_error(fmt::format("The stage of level {} did not open within {} s of a tap on its card (is the level locked?)", level.id,
-                                             kStageSeconds));
+        throw std::runtime_error(fmt::format("The stage of level {} did not open within {} s of a tap on its card", level.id, kStageSeconds));
     stage = *found;
     {
         auto assets = platform::ProjectContext::Container().Resolve<foundation::IGameAssets>();
