@@ -147,6 +147,7 @@ TEST_F(PlayerCommandLine, RefusesBadValuesNamingTheValidOnes) {
         {{"mix", "--level", "9", "--add", "0:drummer"}, 2, {"Unknown level \"9\"", "1, 2, 3"}},
         {{"mix", "--level", "1", "--add", "0:drumer"}, 2, {"Unknown character \"drumer\"", "drummer, bassist"}},
         {{"mix", "--level", "1", "--add", "0:drummer", "--remove", "1:nobody"}, 2, {"Unknown character \"nobody\""}},
+        {{"mix", "--level", "3", "--add", "0:drummer"}, 2, {"drummer is not in the tray of level 3", "shuffler, pulser, hummer, plucker"}},
         {{"mix", "--level", "1", "--add", "soon:drummer"}, 2, {"\"soon\" is not a time"}},
         {{"mix", "--level", "1", "--add", "-1:drummer"}, 2, {"not a time"}},
         {{"mix", "--level", "1", "--add", "drummer"}, 2, {"TIME:CHARACTER"}},
@@ -206,11 +207,12 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     EXPECT_EQ(run.err, "");
 
     // Report lines at the sample each start sounds; the drummer waits for the next beat, after the end.
-    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  bassist\n"));
-    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 0  keys\n"));
-    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 0 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
+    // The slots are numbered as the stage names them, from Slot1.
+    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 1  bassist\n"));
+    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 1  keys\n"));
+    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 1 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 1 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 2 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
     EXPECT_THAT(run.out, HasSubstr("  restarts: 0\n"));
     double peak = SummaryTime(run.out, R"(peak: (-[0-9.]+) dBFS)");
     EXPECT_THAT(run.out, HasSubstr("Wrote song.wav (5.000 s, 48 kHz stereo 16-bit)\n"));
@@ -470,6 +472,43 @@ TEST_F(PlayerCommandLine, APlayLineThatCannotBeCarriedOutStopsTheRunAndKeepsItsO
         EXPECT_GT(wav.info.frames, 48000 * 10);
         EXPECT_LT(wav.info.frames, 48000 * 14);
     }
+}
+
+TEST_F(PlayerCommandLine, AMixPlaysLockedCharactersOfALockedLevelOnTheStageWithNoAdInTheSong) {
+    // Level 3 and the plucker are locked in a fresh game; 32 seconds outlast the stage's own
+    // interstitial clock (25 s and its 5 s warning), which with an ad would pause every sound.
+    Outcome run = Player({"mix", "--level", "3", "--add", "0:plucker", "--add", "1:shuffler", "--remove", "20:plucker", "--seconds", "32",
+                          "--out", "night.wav"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, testing::ContainsRegex(R"(plucker +slot 1 +joined at 0\.000 s, [0-9]+ restarts, left at 20\.000 s)"));
+    EXPECT_THAT(run.out, testing::ContainsRegex(R"(shuffler +slot 2 +joined at 2\.500 s, [0-9]+ restarts, on stage at the end)"));
+    // Every start on the level's 2.5-second beat, the shuffler's on every beat to the end.
+    std::regex line(R"((?:^|\n) +([0-9.]+) s  slot ([0-9])  ([a-z]+)(?=\n))");
+    std::vector<double> shuffler;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it) {
+        double seconds = std::stod((*it)[1]);
+        EXPECT_NEAR(std::fmod(seconds + 1e-6, 2.5), 0, 1e-3) << (*it)[0];
+        if ((*it)[3] == "plucker") {
+            EXPECT_LT(seconds, 20) << "the plucker is heard only until its slot is tapped";
+        }
+        if ((*it)[3] == "shuffler") shuffler.push_back(seconds);
+    }
+    std::vector<double> beats;
+    for (double t = 2.5; t < 32; t += 2.5) beats.push_back(t);
+    EXPECT_EQ(shuffler, beats);
+    // No stretch of the song is silent, as it would be behind an ad.
+    Wav wav = ReadWav(dir_ / "night.wav");
+    ASSERT_EQ(wav.info.frames, 32 * 48000);
+    for (int64_t from = 0; from + 4800 <= wav.info.frames; from += 4800) {
+        int peak = 0;
+        for (int64_t f = from; f < from + 4800; ++f) peak = std::max(peak, std::abs(static_cast<int>(wav.samples[static_cast<size_t>(2 * f)])));
+        EXPECT_GT(peak, 0) << "silence from " << static_cast<double>(from) / 48000 << " s";
+    }
+    // The mix played a game of its own: the player's records and data folder are as they were.
+    for (auto& entry : fs::directory_iterator(data_))
+        EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("groovlin.log", "PlayerPrefs.sqlite")) << entry.path();
 }
 
 TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {
