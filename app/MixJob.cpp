@@ -1,6 +1,7 @@
 #include "MixJob.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,38 +9,44 @@
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "ExitCodes.h"
+#include "GameSession.h"
 #include "GameTables.h"
+#include "MixScript.h"
 #include "PendingFile.h"
+#include "ScriptRunner.h"
 #include "Terminal.h"
+#include "features/userdata/FeatureLocalData.h"
+#include "foundation/userdata/BaseHandleUserDataServices.h"
 #include "foundation/assets/IGameAssets.h"
-#include "game/skin/SkeletonSkinService.h"
+#include "game/menu/MainMenuItem.h"
+#include "platform/context/SceneContext.h"
+#include "game/progress/GameProgressData.h"
 #include "game/soundtrack/SoundTrackManagerFactory.h"
-#include "game/state/GameDataState.h"
-#include "platform/anim/skeleton/AnimationState.h"
-#include "platform/anim/skeleton/SkeletonGraphicComponent.h"
+#include "game/stage/GameUIPresenter.h"
+#include "game/stage/MelodyItem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Console.h"
-#include "platform/di/DiContainer.h"
-#include "platform/core/FrameLoop.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/sdk/analytics/AnalyticsSdk.h"
 
 namespace app {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
 constexpr double kRate = platform::AudioMixer::SampleRate;
+// Limits of the way to the stage, in game seconds: the loading scene and the carousel, then the
+// carousel's outro and the stage's opening.
+constexpr double kCarouselSeconds = 60;
+constexpr double kStageSeconds = 30;
 
-struct StageEvent {
-    double time;
-    bool add;
-    std::string character;
-    std::string text;  // as given, for messages
-};
-
-StageEvent ParseEvent(const std::string& text, bool add) {
+MixEvent ParseEvent(const std::string& text, bool add) {
     const char* option = add ? "--add" : "--remove";
     auto colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
@@ -64,23 +71,124 @@ void CheckLength(double seconds) {
 
 double Seconds(int64_t samples) { return static_cast<double>(samples) / kRate; }
 
-// One stay of a character on a slot, from its --add to its --remove (or to its next --add, which
-// gives it a fresh start, or to the end of the mix).
+std::string Plural(int n, const char* word) { return fmt::format("{} {}{}", n, word, n == 1 ? "" : "s"); }
+
+// What the mix needs of the tables, read before the game starts.
+struct MixLevel {
+    std::string id, description;
+    int card = 0;  // its card on the carousel, in table order
+    std::vector<std::string> characters;
+    std::map<std::string, std::string> clipToCharacter;
+    // The player records a fresh game starts from, with every character unlocked and the level's
+    // unlock conditions met: key to the record's JSON.
+    std::vector<std::pair<std::string, std::string>> records;
+};
+
+MixLevel ReadLevel(const std::string& levelId, const std::vector<MixEvent>& events) {
+    GameTables tables;
+    const game::LevelRecord& level = tables.RequireLevel(levelId);
+    for (auto& e : events) tables.RequireCharacter(e.character);
+    MixLevel mix;
+    mix.id = level.Level;
+    mix.description = level.Description;
+    mix.characters = level.Character;
+    std::string trayList;
+    for (auto& id : level.Character) trayList += (trayList.empty() ? "" : ", ") + id;
+    for (auto& e : events)
+        if (e.add && std::find(level.Character.begin(), level.Character.end(), e.character) == level.Character.end())
+            throw UsageError(fmt::format("--add {}: {} is not in the tray of level {}; its characters are {}", e.text, e.character, level.Level,
+                                         trayList));
+    if (level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FirstTrackMode &&
+        level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FixedBeatMode)
+        throw std::runtime_error("Level \"" + level.Level + "\" has the sound-track mode \"" + level.SoundTrackLogicMode +
+                                 "\", which names no sound-track manager");
+    for (const auto& other : tables.levels().GetLevels()) {
+        if (other.Level == level.Level) break;
+        ++mix.card;
+    }
+    nlohmann::json unlocks = nlohmann::json::object();
+    for (const auto& [id, character] : tables.characters()) {
+        unlocks[id] = true;
+        if (std::find(level.Character.begin(), level.Character.end(), id) != level.Character.end())
+            mix.clipToCharacter[character.CharacterSoundPath] = id;
+    }
+    mix.records.emplace_back(foundation::BaseHandleUserDataServices::KeyOf<game::GameProgressData>(),
+                             nlohmann::json{{"characterUnlockStatus", unlocks}}.dump());
+    // The carousel's conditions read these records ("Level": the level reached; "Ads_reach": ads watched).
+    int reached = 0, watched = 0;
+    for (const auto& condition : level.Conditions) {
+        int param = 0;
+        try {
+            param = std::stoi(condition.ConditionParam);
+        } catch (const std::exception&) {
+            param = 0;
+        }
+        if (condition.ConditionId == "Level") reached = std::max(reached, param);
+        else if (condition.ConditionId == "Ads_reach") watched = std::max(watched, param);
+    }
+    if (reached > 0)
+        mix.records.emplace_back(foundation::BaseHandleUserDataServices::KeyOf<features::FeatureUserLevelData>(),
+                                 nlohmann::json{{"CurrentLevel", reached}}.dump());
+    if (watched > 0)
+        mix.records.emplace_back(foundation::BaseHandleUserDataServices::KeyOf<features::FeatureAdsData>(),
+                                 nlohmann::json{{"WatchedRewardedAds", watched}}.dump());
+    return mix;
+}
+
+// A quick render has no ads in it: nothing fills, so neither the stage's own interstitials nor any
+// other ad comes up.
+platform::sdk::AdNetworkProfile NoFillProfile() {
+    platform::sdk::AdNetworkProfile profile;
+    for (auto& format : profile.formats) format.fill = platform::sdk::SdkOutcome::Never();
+    return profile;
+}
+
+// The mix plays a fresh game of its own: its records live in memory, seeded so that the level and
+// every character are open, and its SDK logs in a temporary folder; the player's own records and
+// data folder are left as they were.
+class MixRecords {
+public:
+    explicit MixRecords(const MixLevel& level)
+        : playerStore_(platform::PlayerPrefs::Path()), playerData_(platform::Application::persistentDataPath()) {
+        std::string pattern = (fs::temp_directory_path() / "groovlin-mix-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot make a temporary folder for the mix's game under " + fs::temp_directory_path().string());
+        folder_ = pattern;
+        platform::Application::SetPersistentDataPath(folder_);
+        platform::PlayerPrefs::OpenInMemory();
+        for (const auto& [key, json] : level.records) platform::PlayerPrefs::SetString(key, json);
+    }
+    ~MixRecords() {
+        try {
+            if (!playerStore_.empty()) platform::PlayerPrefs::Open(playerStore_);
+            else platform::PlayerPrefs::Close();
+        } catch (const std::exception& e) {
+            platform::Console::Error(e.what());
+        }
+        platform::Application::SetPersistentDataPath(playerData_);
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    MixRecords(const MixRecords&) = delete;
+    MixRecords& operator=(const MixRecords&) = delete;
+
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path playerStore_, playerData_, folder_;
+};
+
+// One stay of a character on a slot, from the frame it sounds there to the frame it is taken off.
 struct Visit {
-    game::CharacterRecord character;
+    std::string character;
     int slot = 0;
-    game::SoundSourceRef source;
-    platform::Ref<platform::anim::SkeletonGraphicComponent> figure;
-    int64_t added = 0;                 // WAV sample at which it was put on the stage
+    int64_t added = 0;                  // WAV sample at which it was put on the stage
     std::optional<int64_t> firstSound;  // WAV sample of its first start
     int starts = 0;
     std::optional<int64_t> left;
 };
 
-std::string Plural(int n, const char* word) { return fmt::format("{} {}{}", n, word, n == 1 ? "" : "s"); }
-
 std::string SummaryLine(const Visit& v, size_t nameWidth) {
-    std::string head = fmt::format("  {:<{}}  slot {}  ", v.character.CharacterId, nameWidth, v.slot);
+    std::string head = fmt::format("  {:<{}}  slot {}  ", v.character, nameWidth, v.slot);
     if (!v.firstSound) {
         std::string line = head + fmt::format("added at {:.3f} s, ", Seconds(v.added));
         if (v.left) return line + fmt::format("left at {:.3f} s before it started", Seconds(*v.left));
@@ -91,150 +199,120 @@ std::string SummaryLine(const Visit& v, size_t nameWidth) {
     return line + ", on stage at the end";
 }
 
-// Undoes the run's wiring on every way out of the job: the manager and its state refer to each
-// other, the sub-container holds what it made, and the mixer keeps its output and capture.
-struct RunCleanup {
-    std::shared_ptr<platform::di::DiContainer> container;
-    ~RunCleanup() {
-        auto& mixer = platform::AudioMixer::Main();
-        try {
-            mixer.CloseWavOutput();
-        } catch (const std::exception& e) {
-            platform::Console::Error(e.what());
-        }
-        mixer.SetCapture(false);
-        mixer.ClearCapture();
-        // Disposes the manager and the skin service the container built.
-        if (container) container->Dispose();
-    }
+// The stage once it is up: its slots, numbered as the stage names them, and the name path of each
+// character's tray item.
+struct StageView {
+    std::vector<platform::Ref<platform::GameObject>> slots;
+    std::map<std::string, std::string> items;
 };
+
+std::optional<StageView> FindStage(const MixLevel& level) {
+    auto views = platform::FindObjectsOfType<game::GameUIView>();
+    if (views.size() != 1 || !views.front()->adapter) return std::nullopt;
+    auto& view = *views.front();
+    StageView stage;
+    for (const auto& presenter : view.adapter->GetPresenters())
+        if (presenter && presenter->Model() && presenter->View())
+            stage.items[presenter->Model()->CharacterId] = PathOf(presenter->View()->gameObject());
+    for (const auto& id : level.characters)
+        if (!stage.items.count(id)) return std::nullopt;
+    auto* slots = view.transform().Find("Slots");
+    if (!slots) return std::nullopt;
+    for (int i = 0; i < slots->childCount(); ++i) {
+        auto& slot = slots->GetChild(i).gameObject();
+        if (slot.CompareTag(game::AgentTag) && slot.GetComponent<platform::AudioSource>()) stage.slots.emplace_back(slot);
+    }
+    if (stage.slots.empty()) return std::nullopt;
+    return stage;
+}
 
 } // namespace
 
 int RunMixJob(const MixOptions& options, Terminal& terminal) {
     CheckLength(options.seconds);
-    std::vector<StageEvent> events;
+    std::vector<MixEvent> events;
     for (auto& a : options.add) events.push_back(ParseEvent(a, true));
     for (auto& r : options.remove) events.push_back(ParseEvent(r, false));
     for (auto& e : events)
         if (e.time >= options.seconds)
             throw UsageError(fmt::format("{} {}: the time is not within the mix of {} seconds", e.add ? "--add" : "--remove", e.text, options.seconds));
-    std::stable_sort(events.begin(), events.end(), [](const StageEvent& a, const StageEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(), [](const MixEvent& a, const MixEvent& b) { return a.time < b.time; });
 
     // A missing folder or a file that cannot be written shows now, not after the work.
     PendingFile output(options.out);
+    const MixLevel level = ReadLevel(options.level, events);
 
-    GameTables tables;
-    const game::LevelRecord& level = tables.RequireLevel(options.level);
-    for (auto& e : events) tables.RequireCharacter(e.character);
-    auto& project = tables.project();
-
-    // Every clip is in the asset library before the first frame, so a restart never waits for a load.
-    auto assets = project.Resolve<foundation::IGameAssets>();
-    std::map<std::string, platform::AudioClipPtr> clips;
-    for (auto& e : events) {
-        if (!e.add) continue;
-        const auto& key = tables.characters().GetDataById(e.character).CharacterSoundPath;
-        if (clips.count(key)) continue;
-        auto clip = assets->ForceLoadAsset<platform::AudioClip>(key);
-        if (!clip) throw std::runtime_error("No audio clip under the key \"" + key + "\" of the character \"" + e.character + "\"");
-        clips.emplace(key, std::move(clip));
-    }
-
-    // The scene's services are the container's own, so its Dispose disposes them.
-    RunCleanup cleanup;
-    cleanup.container = project.CreateSubContainer();
-    auto& container = *cleanup.container;
-    container.Bind<game::GameDataState>().AsSingle();
-    container.Bind<game::SkeletonSkinService>().AsSingle();
-    auto state = container.Resolve<game::GameDataState>();
-    auto skins = container.Resolve<game::SkeletonSkinService>();
-
-    state->CurrentLevelPrefabPath = level.PrefabId;
-    state->SpeakerSkin = level.SpeakerSkin;
-    state->UIViewType = level.UIView;
-    state->BeatTime = level.BeatTime;
-    for (auto& id : level.Character) state->CurrentCharacterList.push_back(tables.characters().GetDataById(id));
-    state->ISoundTrackManager = game::SoundTrackManagerFactory::Create(level.SoundTrackLogicMode, container);
-    auto manager = state->ISoundTrackManager;
-    if (!manager)
-        throw std::runtime_error("Level \"" + level.Level + "\" has the sound-track mode \"" + level.SoundTrackLogicMode +
-                                 "\", which names no sound-track manager");
-    manager->BindData();
-
-    std::vector<Visit> visits;       // every stay, in the order they began
-    std::vector<size_t> onStage;     // indexes into visits of the characters on the stage now
-    std::vector<platform::Ref<platform::GameObject>> slots;
-    manager->SetOnSoundTrackPlay([&](const game::SoundSourceRef& source) {
-        for (size_t i : onStage) {
-            Visit& v = visits[i];
-            if (v.source.Get() != source.Get()) continue;
-            if (auto* anim = v.figure ? v.figure->AnimationState() : nullptr)
-                if (!v.character.AnimationName.empty()) anim->SetAnimation(0, v.character.AnimationName, true);
-        }
-    });
-
-    auto newSlot = [&]() -> int {
-        for (size_t i = 0; i < slots.size(); ++i)
-            if (std::none_of(onStage.begin(), onStage.end(), [&](size_t v) { return visits[v].slot == static_cast<int>(i); }))
-                return static_cast<int>(i);
-        auto& go = platform::GameObject::Create("Slot" + std::to_string(slots.size()));
-        go.AddComponent<platform::AudioSource>();
-        auto figure = go.AddComponent<platform::anim::SkeletonGraphicComponent>();
-        figure->InitialSkinName = "base";
-        figure->StartingAnimation = "idle";
-        figure->SkeletonDataKey = "Skeletons/StageSlot";
-        if (!figure->IsValid()) figure->Initialize(figure->SkeletonDataKey);
-        skins->SetupSkins(figure.Get(), {"base"});
-        slots.emplace_back(go);
-        return static_cast<int>(slots.size() - 1);
-    };
-
+    MixRecords records(level);
+    GameSessionOptions sessionOptions;
+    sessionOptions.adProfile = NoFillProfile();
+    GameSession session(sessionOptions);
+    session.LogSdkCalls(records.folder() / "ads.jsonl", records.folder() / platform::sdk::AnalyticsLogFile);
+    platform::ConsoleCapture kitErrors;
     auto& mixer = platform::AudioMixer::Main();
-    int64_t wavStart = 0;
-    auto leave = [&](size_t index) {
-        Visit& v = visits[index];
-        v.left = mixer.renderedFrames() - wavStart;
-        v.source->SetMute(true);
-        manager->RemoveSoundTrack(v.source);
-        v.source->Core().ClearEvents();
-        std::erase(onStage, index);
-    };
-    auto apply = [&](const StageEvent& e) {
-        auto staying = std::find_if(onStage.begin(), onStage.end(), [&](size_t v) { return visits[v].character.CharacterId == e.character; });
-        const bool onTheStage = staying != onStage.end();
-        // A character already on the stage that is added again moves to a fresh start on a slot.
-        if (onTheStage) leave(*staying);
-        if (!e.add) {
-            if (!onTheStage) terminal.Warning(fmt::format("--remove {}: {} is not on the stage then", e.text, e.character));
-            return;
+    struct CaptureOff {
+        ~CaptureOff() {
+            platform::AudioMixer::Main().SetCapture(false);
+            platform::AudioMixer::Main().ClearCapture();
         }
-        const auto& character = tables.characters().GetDataById(e.character);
-        int slot = newSlot();
-        auto& go = *slots[static_cast<size_t>(slot)];
-        auto source = go.GetComponent<platform::AudioSource>();
-        auto figure = go.GetComponent<platform::anim::SkeletonGraphicComponent>();
-        source->SetMute(false);
-        source->SetClip(clips.at(character.CharacterSoundPath));
-        source->Core().ClearEvents();
-        visits.push_back({character, slot, source, figure, mixer.renderedFrames() - wavStart, std::nullopt, 0, std::nullopt});
-        onStage.push_back(visits.size() - 1);
-        manager->AddSoundTrack(source);
-        skins->SetupSkins(figure.Get(), {character.AssetPath});
-    };
+    } captureOff;
+    session.Start();
 
-    // The starts the mixer rendered in the last frame, reported in the order they sound.
-    auto reportStarts = [&] {
+    // What the frames show once the mix's time 0 has come.
+    bool mixing = false, finished = false;
+    int64_t wavStart = 0, frameStart = 0, mixFrame = 0, mixFrames = 0, framesToTimeZero = -1;
+    StageView stage;
+    std::vector<Visit> visits;                       // every stay, in the order they began
+    std::vector<std::optional<size_t>> onSlot;       // the visit on each slot now
+    float peak = 0;
+    int64_t clipped = 0;
+
+    auto beginMix = [&] {
+        try {
+            mixer.OpenWavOutput(output.temporary().string());
+        } catch (const std::exception& e) {
+            throw std::runtime_error("Cannot write " + output.target().string() + ": " + e.what());
+        }
+        mixer.ClearCapture();
+        mixer.SetCapture(true);
+        wavStart = frameStart = mixer.renderedFrames();
+        mixing = true;
+    };
+    auto followStage = [&] {
+        // Who sings on each slot: a character's clip on a source that is not muted.
+        const int64_t at = frameStart - wavStart;
+        for (size_t s = 0; s < stage.slots.size(); ++s) {
+            std::string who;
+            if (stage.slots[s]) {
+                auto source = stage.slots[s]->GetComponent<platform::AudioSource>();
+                if (source && !source->mute() && source->clip())
+                    if (auto it = level.clipToCharacter.find(source->clip()->name()); it != level.clipToCharacter.end()) who = it->second;
+            }
+            auto& current = onSlot[s];
+            if (current && visits[*current].character != who) {
+                visits[*current].left = at;
+                current.reset();
+            }
+            if (!current && !who.empty()) {
+                visits.push_back({who, static_cast<int>(s) + 1, at, std::nullopt, 0, std::nullopt});
+                current = visits.size() - 1;
+            }
+        }
+        // The starts the mixer rendered in the frame, reported in the order they sound.
         struct Start {
             int64_t sample;
             int slot;
             size_t visit;
         };
         std::vector<Start> starts;
-        for (size_t i : onStage) {
-            auto& core = visits[i].source->Core();
-            for (const auto& event : core.events())
-                if (event.kind == platform::AudioSourceEventKind::Started) starts.push_back({event.outputSample - wavStart, visits[i].slot, i});
+        for (size_t s = 0; s < stage.slots.size(); ++s) {
+            if (!stage.slots[s]) continue;
+            auto source = stage.slots[s]->GetComponent<platform::AudioSource>();
+            if (!source) continue;
+            auto& core = source->Core();
+            if (onSlot[s])
+                for (const auto& event : core.events())
+                    if (event.kind == platform::AudioSourceEventKind::Started)
+                        starts.push_back({event.outputSample - wavStart, static_cast<int>(s) + 1, *onSlot[s]});
             core.ClearEvents();
         }
         std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return std::tie(a.sample, a.slot) < std::tie(b.sample, b.slot); });
@@ -242,66 +320,100 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
             Visit& v = visits[s.visit];
             if (!v.firstSound) v.firstSound = s.sample;
             ++v.starts;
-            terminal.Report(fmt::format("{:9.3f} s  slot {}  {}", Seconds(s.sample), s.slot, v.character.CharacterId));
+            terminal.Report(fmt::format("{:9.3f} s  slot {}  {}", Seconds(s.sample), s.slot, v.character));
         }
-    };
-
-    float peak = 0;
-    int64_t clipped = 0;
-    auto measure = [&] {
-        for (float v : mixer.captured()) {
-            float a = std::fabs(v);
+        for (float value : mixer.captured()) {
+            float a = std::fabs(value);
             peak = std::max(peak, a);
             // The mixer holds the mix to full scale; a sample there is one that was cut off.
             if (a >= 1.0f) ++clipped;
         }
         mixer.ClearCapture();
     };
+    auto afterFrame = [&] {
+        if (mixing) {
+            // The mixer drops a WAV output that fails to write and says why on the console.
+            if (!mixer.wavOutputOpen()) {
+                auto errors = kitErrors.Texts(platform::LogType::Error);
+                throw std::runtime_error("Writing " + output.target().string() + " failed" + (errors.empty() ? "" : ": " + errors.back()));
+            }
+            followStage();
+            frameStart = mixer.renderedFrames();
+            ++mixFrame;
+            terminal.Progress(static_cast<double>(mixFrame) / static_cast<double>(mixFrames));
+            if (mixFrame == mixFrames) {
+                mixing = false;
+                finished = true;
+                try {
+                    mixer.CloseWavOutput();
+                } catch (const std::exception& e) {
+                    throw std::runtime_error("Cannot finish " + output.target().string() + ": " + e.what());
+                }
+            }
+        } else if (framesToTimeZero > 0 && --framesToTimeZero == 0) {
+            beginMix();
+        }
+    };
+    ScriptRunner runner(afterFrame, SlotDropRule());
+    auto run = [&](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        runner.Run(ParseScript(text, "mix"));
+    };
+    auto frames = [](double seconds) { return std::llround(seconds / kGameFrameStep); };
 
-    auto& loop = platform::FrameLoop::Main();
-    loop.SetFixedStep(kFrameStep);
-    platform::AudioEngine::Install();
-    platform::ConsoleCapture kitErrors;
-    try {
-        mixer.OpenWavOutput(output.temporary().string());
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot write " + output.target().string() + ": " + e.what());
+    // The way to the stage, as a player goes: the carousel stepped on until the level's card shows,
+    // a tap on it, and the stage's opening.
+    const ObjectPath card = ParseObjectPath(fmt::format("{}/Button", game::MainMenuAdapter::CardName(level.card)));
+    const ObjectPath right = ParseObjectPath("Right");
+    if (!runner.RunFramesUntil([&] { return runner.Reaches(card) || runner.Reaches(right); }, frames(kCarouselSeconds)))
+        throw std::runtime_error(fmt::format("The game did not come to the level carousel within {} s", kCarouselSeconds));
+    for (int step = 0; step <= level.card && !runner.Reaches(card); ++step) run({"tap Right", "wait 0.5"});
+    if (!runner.Reaches(card)) throw std::runtime_error(fmt::format("The card of level {} does not come into view on the carousel", level.id));
+    run({"tap " + card.text});
+    std::optional<StageView> found;
+    auto stageUp = [&] {
+        found = FindStage(level);
+        if (!found) return false;
+        // The stage is up once the player could touch it: the tray's first item, or a slot.
+        return runner.Reaches(ParseObjectPath(level.characters.empty() ? PathOf(*found->slots.front())
+                                                                       : found->items.at(level.characters.front())));
+    };
+    if (!runner.RunFramesUntil(stageUp, frames(kStageSeconds)))
+        throw std::runtime_error(fmt::format("The stage of level {} did not open within {} s of a tap on its card", level.id, kStageSeconds));
+    stage = *found;
+    {
+        auto assets = platform::ProjectContext::Container().Resolve<foundation::IGameAssets>();
+        // Every clip is in the asset library before time 0, so the stage takes a drop in its frame
+        // rather than after a load.
+        for (const auto& [clip, character] : level.clipToCharacter)
+            if (!assets->ForceLoadAsset<platform::AudioClip>(clip))
+                throw std::runtime_error("No audio clip under the key \"" + clip + "\" of the character \"" + character + "\"");
     }
-    mixer.ClearCapture();
-    mixer.SetCapture(true);
-    wavStart = mixer.renderedFrames();
-    const int64_t frames = std::max<int64_t>(1, std::llround(options.seconds / kFrameStep));
-    size_t next = 0;
-    for (int64_t f = 0; f < frames; ++f) {
-        double now = static_cast<double>(f) * kFrameStep;
-        while (next < events.size() && events[next].time <= now + 1e-9) apply(events[next++]);
-        loop.RunFrame();
-        reportStarts();
-        measure();
-        // The mixer drops a WAV output that fails to write and says why on the console.
-        if (!mixer.wavOutputOpen()) break;
-        terminal.Progress(static_cast<double>(f + 1) / static_cast<double>(frames));
-    }
+    onSlot.assign(stage.slots.size(), std::nullopt);
+
+    MixStage reach;
+    reach.slots = static_cast<int>(stage.slots.size());
+    reach.itemPath = [&](const std::string& character) { return stage.items.at(character); };
+    reach.slotPath = [&](int slot) { return PathOf(*stage.slots.at(static_cast<size_t>(slot - 1))); };
+    MixScript mix = GenerateMixScript(events, reach, options.seconds, kGameFrameStep);
+    for (const auto& warning : mix.warnings) terminal.Warning(warning);
+    mixFrames = mix.mixFrames;
+    framesToTimeZero = mix.leadFrames;
+    if (framesToTimeZero == 0) beginMix();
+    runner.Run(mix.script);
     terminal.EndProgress();
-    if (!mixer.wavOutputOpen()) {
-        auto errors = kitErrors.Texts(platform::LogType::Error);
-        throw std::runtime_error("Writing " + output.target().string() + " failed" + (errors.empty() ? "" : ": " + errors.back()));
-    }
-    const int64_t length = mixer.renderedFrames() - wavStart;
-    try {
-        mixer.CloseWavOutput();
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot finish " + output.target().string() + ": " + e.what());
-    }
+    if (!finished) throw std::runtime_error("The mix's script ended before the end of the mix");
+    const int64_t length = frameStart - wavStart;
     output.Commit();
 
     size_t nameWidth = 0;
     int restarts = 0;
     for (const auto& v : visits) {
-        nameWidth = std::max(nameWidth, v.character.CharacterId.size());
+        nameWidth = std::max(nameWidth, v.character.size());
         restarts += std::max(0, v.starts - 1);
     }
-    terminal.Report(fmt::format("Summary of {:.3f} s of level {} ({}):", Seconds(length), level.Level, level.Description));
+    terminal.Report(fmt::format("Summary of {:.3f} s of level {} ({}):", Seconds(length), level.id, level.description));
     for (const auto& v : visits) terminal.Report(SummaryLine(v, nameWidth));
     terminal.Report(fmt::format("  restarts: {}", restarts));
     if (peak > 0) {

@@ -12,39 +12,25 @@
 #include <nlohmann/json.hpp>
 
 #include "ExitCodes.h"
+#include "GameSession.h"
 #include "PlayScript.h"
 #include "ScreenLog.h"
 #include "ScriptRunner.h"
 #include "Terminal.h"
-#include "content/game/GameScenes.h"
-#include "content/ui/ScreenFlowContent.h"
 #include "foundation/userdata/BaseHandleUserDataServices.h"
 #include "foundation/userdata/IHandleUserDataServices.h"
 #include "foundation/userdata/ILocalData.h"
-#include "game/audio/GeneratedClips.h"
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
-#include "game/project/GameInstallers.h"
-#include "game/stage/MelodyItem.h"
 #include "game/state/GameDataState.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/context/SceneContext.h"
-#include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Screen.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/sdk/ads/AdMediationSdk.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
-#include "platform/sdk/remoteconfig/RemoteConfigSdk.h"
-#include "ui/screenflow/SceneDirector.h"
-#include "ui/screenflow/ScreenManager.h"
 
 namespace app {
 
@@ -55,42 +41,6 @@ namespace {
 constexpr double kFrameStep = 1.0 / 60.0;
 constexpr const char* kSongFile = "song.wav";
 constexpr const char* kAdsFile = "ads.jsonl";
-
-// Undoes the run's wiring on every way out: the song is finished (so a failed run keeps a whole
-// file), the SDK logs go back to the data folder, and the project and scenes are disposed.
-struct PlayCleanup {
-    std::shared_ptr<ui::ScreenManager> manager;
-    ~PlayCleanup() {
-        auto& mixer = platform::AudioMixer::Main();
-        try {
-            mixer.CloseWavOutput();
-        } catch (const std::exception& e) {
-            platform::Console::Error(e.what());
-        }
-        // A run stopped by a line leaves short routines waiting (a dragged item flying back, a
-        // transition's guard); the engine's reset would drop them unfinished, so they run out first.
-        try {
-            if (platform::ProjectContext::HasContainer()) platform::FrameLoop::Main().RunFrames(90);
-        } catch (const std::exception& e) {
-            platform::Console::Error(e.what());
-        }
-        manager.reset();
-        platform::ProjectContext::Reset();
-        platform::Engine::Reset();
-        platform::AssetSystem::Reset();
-        ui::SceneDirector::CurrentSceneName.clear();
-        platform::sdk::AdMediationSdk::Instance().SetLogPath({});
-        platform::sdk::RemoteConfigSdk::Instance().SetLogPath({});
-        platform::sdk::AnalyticsSdk::Instance().SetLogPath({});
-        platform::sdk::AttributionSdk::Instance().SetLogPath({});
-    }
-};
-
-fs::path Absolute(const fs::path& path) {
-    std::error_code error;
-    auto absolute = fs::absolute(path, error);
-    return error ? path : absolute;
-}
 
 void EmptyFile(const fs::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -169,16 +119,6 @@ private:
     std::string levelPrefab_, level_;
 };
 
-// A drop counts where the stage takes it: on a slot that is the topmost object under the finger.
-DropRule SlotDropRule() {
-    DropRule rule;
-    rule.name = "slot";
-    rule.target = [](platform::GameObject* landed) {
-        return landed && landed->CompareTag(game::AgentTag) ? platform::Ref<platform::GameObject>(*landed) : platform::Ref<platform::GameObject>();
-    };
-    return rule;
-}
-
 // Saves every player record and counts those the store now holds.
 int64_t SaveRecords() {
     if (!platform::ProjectContext::HasContainer()) return 0;
@@ -207,29 +147,11 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
         throw UsageError(e.what());
     }
 
-    // The SDKs draw their chances from the engine's random source when they read their settings.
-    platform::Random::InitState(options.seed);
-    auto& ads = platform::sdk::AdMediationSdk::Instance();
-    auto& remote = platform::sdk::RemoteConfigSdk::Instance();
-    auto& analytics = platform::sdk::AnalyticsSdk::Instance();
-    auto& attribution = platform::sdk::AttributionSdk::Instance();
-    PlayCleanup cleanup;
-    if (!options.ads.empty()) {
-        ads.SetProfilePath(Absolute(options.ads));
-        try {
-            ads.LoadProfile();
-        } catch (const std::invalid_argument& e) {
-            throw UsageError(std::string("--ads: ") + e.what());
-        }
-    }
-    if (!options.remoteConfig.empty()) {
-        remote.SetValuesPath(Absolute(options.remoteConfig));
-        try {
-            remote.LoadValues();
-        } catch (const std::invalid_argument& e) {
-            throw UsageError(std::string("--remote-config: ") + e.what());
-        }
-    }
+    GameSessionOptions sessionOptions;
+    sessionOptions.seed = options.seed;
+    sessionOptions.adsFile = options.ads;
+    sessionOptions.remoteConfigFile = options.remoteConfig;
+    GameSession session(sessionOptions);
 
     const fs::path out = options.out;
     std::error_code error;
@@ -239,16 +161,10 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     // Each run's folder holds that run's logs only.
     EmptyFile(out / kAdsFile);
     EmptyFile(out / platform::sdk::AnalyticsLogFile);
-    ads.SetLogPath(out / kAdsFile);
-    remote.SetLogPath(out / kAdsFile);
-    analytics.SetLogPath(out / platform::sdk::AnalyticsLogFile);
-    attribution.SetLogPath(out / platform::sdk::AnalyticsLogFile);
+    session.LogSdkCalls(out / kAdsFile, out / platform::sdk::AnalyticsLogFile);
     ScreenLog screens(out / ScreenLog::FileName);
 
-    auto& loop = platform::FrameLoop::Main();
-    loop.SetFixedStep(kFrameStep);
     auto& mixer = platform::AudioMixer::Main();
-    platform::AudioEngine::Install();
     const fs::path song = out / kSongFile;
     try {
         mixer.OpenWavOutput(song.string());
@@ -257,27 +173,9 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     }
     const int64_t songStart = mixer.renderedFrames();
 
-    int64_t adsShown = 0;
-    std::vector<platform::Subscription> adWatch;
-    for (auto* format : {&ads.Interstitial, &ads.Rewarded, &ads.AppOpen})
-        adWatch.push_back(format->OnAdDisplayedEvent.Subscribe([&](const std::string&, const platform::sdk::SdkAdInfo&) { ++adsShown; }));
-
-    // The game, as a device starts it: the project context runs the game's project installer, then
-    // the loading scene loads the tables and the player records and replaces itself by the main scene.
-    content::RegisterGameContent(platform::AssetSystem::Catalog());
-    game::RegisterGeneratedClips();
-    platform::Screen::SetResolution(1080, 1920);
-    auto toast = content::BuildProjectToast();
-    platform::ProjectContext::AddInstallStep([toast](platform::di::DiContainer& project) {
-        game::GameProjectInstaller installer(toast);
-        project.Install(installer);
-    });
-    auto& project = platform::ProjectContext::Container();
-    screens.Listen(*project.Resolve<platform::di::SignalBus>());
-    cleanup.manager = project.Resolve<ui::ScreenManager>();
+    // The game, as a device starts it.
     SingerLog singers(terminal, songStart);
-    platform::SceneManager::LoadScene(content::LoadingSceneName);
-    ui::SceneDirector::CurrentSceneName = content::LoadingSceneName;
+    session.Start([&](platform::di::DiContainer& project) { screens.Listen(*project.Resolve<platform::di::SignalBus>()); });
 
     double scriptSeconds = 0;
     for (const auto& line : script.lines) scriptSeconds += line.action == ScriptAction::Wait ? line.seconds : 0;
@@ -300,7 +198,7 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
             terminal.Warning(std::string("the player records were not saved at the end: ") + e.what());
         }
         terminal.Report(fmt::format("Summary: level {}, characters sung {}, ads shown {}, events sent {}, records saved {}",
-                                    singers.Level().empty() ? "-" : singers.Level(), singers.CharactersSung(), adsShown,
+                                    singers.Level().empty() ? "-" : singers.Level(), singers.CharactersSung(), session.AdsShown(),
                                     EventsSent(out / platform::sdk::AnalyticsLogFile), records));
     };
     ScriptOutcome outcome;

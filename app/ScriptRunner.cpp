@@ -120,6 +120,29 @@ ScriptOutcome ScriptRunner::Run(const Script& script) {
     return outcome;
 }
 
+bool ScriptRunner::Reaches(const ObjectPath& path) {
+    // The same checks a tap line makes, with their message unused.
+    const Script probe{"probe", {}};
+    ScriptLine line;
+    line.action = ScriptAction::Tap;
+    line.object = path;
+    try {
+        auto object = Require(probe, line, path, "object");
+        Reachable(probe, line, *object, "object");
+        return true;
+    } catch (const ScriptError&) {
+        return false;
+    }
+}
+
+bool ScriptRunner::RunFramesUntil(const std::function<bool()>& ready, int64_t maxFrames) {
+    for (int64_t f = 0; f < maxFrames; ++f) {
+        if (ready()) return true;
+        Frame();
+    }
+    return ready();
+}
+
 Ref<GameObject> ScriptRunner::Require(const Script& script, const ScriptLine& line, const ObjectPath& path, const char* role) {
     auto fail = [&](const std::string& problem) { return ScriptError(script.source, line.number, line.text + ": " + problem); };
     auto found = FindObjects(path);

@@ -48,6 +48,13 @@ public:
 
     ScriptOutcome Run(const Script& script);
 
+    // Whether a tap on `path` would reach its object now: one active object of that name path, on a
+    // canvas, its middle on the screen and not covered, the input dispatcher on.
+    bool Reaches(const ObjectPath& path);
+    // Runs frames (each followed by `afterFrame`) until `ready` holds, at most `maxFrames` of them;
+    // whether it came to hold. `ready` is asked before every frame.
+    bool RunFramesUntil(const std::function<bool()>& ready, int64_t maxFrames);
+
 private:
     void Frame();
     void RunLine(const Script& script, const ScriptLine& line);

@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
     cli.add_flag("-q,--quiet", quiet, "No reports and no progress bar; errors and warnings still show");
 
     app::MixOptions mix;
-    auto* mixCommand = cli.add_subcommand("mix", "Renders a level's song with characters joining at given times into a WAV file");
+    auto* mixCommand = cli.add_subcommand("mix", "Renders a level's song into a WAV file: plays the game's stage, dragging characters on and off at given times");
     mixCommand->add_option("--level", mix.level, "Level id of the level table (see `groovlin levels`)")->required();
-    mixCommand->add_option("--add", mix.add, "TIME:CHARACTER: the character joins the stage at TIME seconds (see `groovlin characters`)")
+    mixCommand->add_option("--add", mix.add, "TIME:CHARACTER: a character of the level's tray joins the stage at TIME seconds, from the stage's opening (see `groovlin characters`)")
         ->required();
     mixCommand->add_option("--remove", mix.remove, "TIME:CHARACTER: the character leaves the stage at TIME seconds");
     mixCommand->add_option("--seconds", mix.seconds, fmt::format("Seconds to render, at most {}", app::kMaxMixSeconds))

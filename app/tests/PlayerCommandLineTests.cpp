@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Terminal.h"
 
 namespace fs = std::filesystem;
@@ -145,6 +147,7 @@ TEST_F(PlayerCommandLine, RefusesBadValuesNamingTheValidOnes) {
         {{"mix", "--level", "9", "--add", "0:drummer"}, 2, {"Unknown level \"9\"", "1, 2, 3"}},
         {{"mix", "--level", "1", "--add", "0:drumer"}, 2, {"Unknown character \"drumer\"", "drummer, bassist"}},
         {{"mix", "--level", "1", "--add", "0:drummer", "--remove", "1:nobody"}, 2, {"Unknown character \"nobody\""}},
+        {{"mix", "--level", "3", "--add", "0:drummer"}, 2, {"drummer is not in the tray of level 3", "shuffler, pulser, hummer, plucker"}},
         {{"mix", "--level", "1", "--add", "soon:drummer"}, 2, {"\"soon\" is not a time"}},
         {{"mix", "--level", "1", "--add", "-1:drummer"}, 2, {"not a time"}},
         {{"mix", "--level", "1", "--add", "drummer"}, 2, {"TIME:CHARACTER"}},
@@ -204,11 +207,12 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     EXPECT_EQ(run.err, "");
 
     // Report lines at the sample each start sounds; the drummer waits for the next beat, after the end.
-    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 0  bassist\n"));
-    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 0  keys\n"));
-    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 0 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 0 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
-    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 1 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
+    // The slots are numbered as the stage names them, from Slot1.
+    EXPECT_THAT(run.out, HasSubstr("    0.000 s  slot 1  bassist\n"));
+    EXPECT_THAT(run.out, HasSubstr("    3.000 s  slot 1  keys\n"));
+    EXPECT_EQ(SummaryTime(run.out, R"(bassist +slot 1 +joined at 0\.000 s, 0 restarts, left at ([0-9.]+) s)"), 2.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(keys +slot 1 +joined at ([0-9.]+) s, 0 restarts, on stage at the end)"), 3.0);
+    EXPECT_EQ(SummaryTime(run.out, R"(drummer +slot 2 +added at ([0-9.]+) s, still waiting for its first start at the end)"), 4.5);
     EXPECT_THAT(run.out, HasSubstr("  restarts: 0\n"));
     double peak = SummaryTime(run.out, R"(peak: (-[0-9.]+) dBFS)");
     EXPECT_THAT(run.out, HasSubstr("Wrote song.wav (5.000 s, 48 kHz stereo 16-bit)\n"));
@@ -284,6 +288,52 @@ std::vector<Start> Starts(const std::string& out) {
     return starts;
 }
 
+struct ScreenEvent {
+    double seconds;  // game time
+    long frame;
+    std::string what;
+};
+
+// The lines of a play run's screen log.
+std::vector<ScreenEvent> ScreenEvents(const std::string& log) {
+    std::vector<ScreenEvent> events;
+    std::regex line(R"((?:^|\n) *([0-9.]+) s  frame ([0-9]+)  ([^\n]*))");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        events.push_back({std::stod((*it)[1]), std::stol((*it)[2]), (*it)[3]});
+    return events;
+}
+
+// The frame of the first screen-log line at or after frame `from` that reads `what`, or -1.
+long FrameOf(const std::vector<ScreenEvent>& events, const std::string& what, long from = 0) {
+    for (const auto& e : events)
+        if (e.frame >= from && e.what == what) return e.frame;
+    return -1;
+}
+
+// Leaving the stage: the ad stand-in shows, displays and closes the way out's interstitial after the
+// stage opened, and only then does the main scene start loading again.
+void ExpectLeavingThroughAnInterstitial(const fs::path& run) {
+    auto screens = ScreenEvents(ReadFile(run / "screens.log"));
+    const long stage = FrameOf(screens, "opened    screen  GameUIPresenter");
+    const long reload = FrameOf(screens, "loading   scene   1.MainScene", stage);
+    ASSERT_GE(stage, 0);
+    ASSERT_GE(reload, 0);
+    std::ifstream ads(run / "ads.jsonl");
+    std::vector<std::string> leaving;
+    for (std::string line; std::getline(ads, line);) {
+        auto entry = nlohmann::json::parse(line);
+        std::string name = entry.value("call", entry.value("event", std::string()));
+        std::string placement = entry.contains("ad") ? entry["ad"].value("placement", std::string()) : entry.value("placement", std::string());
+        if (placement != "back_button" || (name != "ShowInterstitial" && name != "InterstitialDisplayed" && name != "InterstitialHidden"))
+            continue;
+        const long frame = entry["frame"];
+        EXPECT_GT(frame, stage) << line;
+        EXPECT_LE(frame, reload) << line;
+        leaving.push_back(name);
+    }
+    EXPECT_EQ(leaving, (std::vector<std::string>{"ShowInterstitial", "InterstitialDisplayed", "InterstitialHidden"}));
+}
+
 TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContinuesTheFirst) {
     // Profiles given by paths relative to where the player was called from.
     fs::copy_file(fs::path(GROOVLIN_CONTENT_DIR) / "Resources/Sdk/AdNetworkProfile.json", dir_ / "ads.json");
@@ -294,18 +344,21 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     EXPECT_EQ(run.err, "");
     EXPECT_THAT(run.out, HasSubstr("Wrote run: song.wav ("));
     // A first start shows no app-open ad; level 1 was played with four characters and the bells,
-    // unlocked through the rewarded ad, and the stage's own interstitial came round.
+    // unlocked through the rewarded ad, the stage's own interstitial came round, and another was
+    // shown on leaving.
     std::smatch summary;
     ASSERT_TRUE(std::regex_search(run.out, summary,
-                                  std::regex(R"(\nSummary: level 1, characters sung 5, ads shown 2, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
+                                  std::regex(R"(\nSummary: level 1, characters sung 5, ads shown 3, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
         << run.out;
     EXPECT_GT(std::stoi(summary[1]), 0);
     EXPECT_GT(std::stoi(summary[2]), 0);
 
-    // The loading screen, the carousel, the stage, and the main scene loaded again on leaving it.
+    // The loading screen, the carousel, the stage, the no-internet notice while the network was
+    // off, and the main scene loaded again on leaving the stage.
     std::string screens = ReadFile(dir_ / "run" / "screens.log");
     std::vector<std::string> expected = {"opened    screen  LoadingScreenPresenter", "loaded    scene   1.MainScene",
                                          "opened    screen  MainMenuPresenter",      "opened    screen  GameUIPresenter",
+                                         "opened    popup   CheckInternetPresenter", "closed    popup   CheckInternetPresenter",
                                          "loaded    scene   1.MainScene",            "opened    screen  MainMenuPresenter"};
     size_t at = 0;
     for (const auto& event : expected) {
@@ -313,19 +366,31 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
         ASSERT_NE(at, std::string::npos) << event << " in order in\n" << screens;
         at += event.size();
     }
+    ExpectLeavingThroughAnInterstitial(dir_ / "run");
 
-    // The rewarded ad and the interstitial pause every sound; the loops resume where they were when
-    // the ad closes, which the report shows as a start at that moment.
+    // The rewarded ad and the interstitials pause every sound; the loops resume where they were when
+    // the ad closes, which the report shows as a start at that moment. Each frame adds a sixtieth
+    // of a second to the song, whether game time runs or not, so the ad log's frames give song times.
     std::string adLog = ReadFile(dir_ / "run" / "ads.jsonl");
     std::vector<double> adsClosed;
-    std::regex closed(R"(\{"t":([0-9.]+),[^\n]*"event":"(?:Rewarded|Interstitial)Hidden")");
+    std::regex closed(R"(\{"t":[0-9.]+,"frame":([0-9]+),[^\n]*"event":"(?:Rewarded|Interstitial)Hidden")");
     for (auto it = std::sregex_iterator(adLog.begin(), adLog.end(), closed); it != std::sregex_iterator(); ++it)
-        adsClosed.push_back(std::stod((*it)[1]));
-    EXPECT_EQ(adsClosed.size(), 2u) << adLog;
+        adsClosed.push_back(std::stod((*it)[1]) / 60.0);
+    EXPECT_EQ(adsClosed.size(), 3u) << adLog;
     auto resumed = [&](double seconds) {
         for (double t : adsClosed)
             if (std::abs(seconds - t) < 0.1) return true;
         return false;
+    };
+
+    // Game time stands still behind the no-internet notice while the song goes on, so a start's
+    // beat is read in game time: its song time less the time the game stood still before it.
+    const auto screenEvents = ScreenEvents(screens);
+    auto gameTime = [&](double songSeconds) {
+        double stood = 0;
+        for (const auto& e : screenEvents)
+            if (e.frame <= std::lround(songSeconds * 60.0)) stood = static_cast<double>(e.frame) / 60.0 - e.seconds;
+        return songSeconds - stood;
     };
 
     // The dropped characters sing on one beat: every start on the level's 4-second grid from the
@@ -338,7 +403,7 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     for (const auto& s : starts) {
         firstHeard.emplace(s.character, s.seconds);
         if (resumed(s.seconds)) continue;
-        double beats = (s.seconds - first) / 4.0;
+        double beats = (gameTime(s.seconds) - gameTime(first)) / 4.0;
         EXPECT_NEAR(beats, std::round(beats), 1e-3) << s.character << " at " << s.seconds;
     }
     EXPECT_EQ(firstHeard.size(), 5u);
@@ -370,7 +435,8 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     ASSERT_EQ(again.status, 0) << again.err;
     ExpectCleanEnd(again);
     // The bells stay unlocked: they are dragged on without a rewarded ad.
-    EXPECT_THAT(again.out, testing::ContainsRegex("Summary: level 1, characters sung 5, ads shown 2, "));
+    EXPECT_THAT(again.out, testing::ContainsRegex("Summary: level 1, characters sung 5, ads shown 3, "));
+    ExpectLeavingThroughAnInterstitial(dir_ / "again");
     std::string againAds = ReadFile(dir_ / "again" / "ads.jsonl");
     EXPECT_THAT(againAds, HasSubstr("\"event\":\"AppOpenDisplayed\""));
     EXPECT_THAT(againAds, testing::Not(HasSubstr("\"call\":\"ShowRewarded\"")));
@@ -406,6 +472,43 @@ TEST_F(PlayerCommandLine, APlayLineThatCannotBeCarriedOutStopsTheRunAndKeepsItsO
         EXPECT_GT(wav.info.frames, 48000 * 10);
         EXPECT_LT(wav.info.frames, 48000 * 14);
     }
+}
+
+TEST_F(PlayerCommandLine, AMixPlaysLockedCharactersOfALockedLevelOnTheStageWithNoAdInTheSong) {
+    // Level 3 and the plucker are locked in a fresh game; 32 seconds outlast the stage's own
+    // interstitial clock (25 s and its 5 s warning), which with an ad would pause every sound.
+    Outcome run = Player({"mix", "--level", "3", "--add", "0:plucker", "--add", "1:shuffler", "--remove", "20:plucker", "--seconds", "32",
+                          "--out", "night.wav"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectCleanEnd(run);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, testing::ContainsRegex(R"(plucker +slot 1 +joined at 0\.000 s, [0-9]+ restarts, left at 20\.000 s)"));
+    EXPECT_THAT(run.out, testing::ContainsRegex(R"(shuffler +slot 2 +joined at 2\.500 s, [0-9]+ restarts, on stage at the end)"));
+    // Every start on the level's 2.5-second beat, the shuffler's on every beat to the end.
+    std::regex line(R"((?:^|\n) +([0-9.]+) s  slot ([0-9])  ([a-z]+)(?=\n))");
+    std::vector<double> shuffler;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it) {
+        double seconds = std::stod((*it)[1]);
+        EXPECT_NEAR(std::fmod(seconds + 1e-6, 2.5), 0, 1e-3) << (*it)[0];
+        if ((*it)[3] == "plucker") {
+            EXPECT_LT(seconds, 20) << "the plucker is heard only until its slot is tapped";
+        }
+        if ((*it)[3] == "shuffler") shuffler.push_back(seconds);
+    }
+    std::vector<double> beats;
+    for (double t = 2.5; t < 32; t += 2.5) beats.push_back(t);
+    EXPECT_EQ(shuffler, beats);
+    // No stretch of the song is silent, as it would be behind an ad.
+    Wav wav = ReadWav(dir_ / "night.wav");
+    ASSERT_EQ(wav.info.frames, 32 * 48000);
+    for (int64_t from = 0; from + 4800 <= wav.info.frames; from += 4800) {
+        int peak = 0;
+        for (int64_t f = from; f < from + 4800; ++f) peak = std::max(peak, std::abs(static_cast<int>(wav.samples[static_cast<size_t>(2 * f)])));
+        EXPECT_GT(peak, 0) << "silence from " << static_cast<double>(from) / 48000 << " s";
+    }
+    // The mix played a game of its own: the player's records and data folder are as they were.
+    for (auto& entry : fs::directory_iterator(data_))
+        EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("groovlin.log", "PlayerPrefs.sqlite")) << entry.path();
 }
 
 TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {
