@@ -4,6 +4,8 @@
 
 #include <boost/describe.hpp>
 
+#include <limits>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -79,6 +81,9 @@ public:
             TKey key = ReadKey(inputCsv);
             auto [it, added] = this->try_emplace(key, std::move(record));
             if (!added) throw DuplicateKeyError(detail::KeyTextOf(key));
+            // Ids mostly count up row by row: the next row's key is likely the next number.
+            if constexpr (std::is_integral_v<TKey> && !std::is_same_v<TKey, bool>)
+                if (key < std::numeric_limits<TKey>::max()) this->prefetch(TKey(key + 1));
             return &it->second;
         });
     }

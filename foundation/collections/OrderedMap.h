@@ -137,6 +137,11 @@ public:
         return node ? const_iterator(node) : end();
     }
     bool contains(const K& key) const { return Find(key, hash_(key)) != nullptr; }
+    // A hint that `key` is looked up or added soon: starts fetching its place in the key index,
+    // which for a large map lies outside the processor's caches.
+    void prefetch(const K& key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(hash_(key))]);
+    }
     size_t count(const K& key) const { return contains(key) ? 1 : 0; }
 
     V& at(const K& key) {
@@ -198,8 +203,15 @@ public:
         Link* link = &other.head_;
         size_t moved = other.size_;
         size_t slot = 0;
-        for (; slot < other.slots_.size(); ++slot)
+        // The places of a large map's index are fetched a few entries ahead: they lie far apart.
+        constexpr size_t Ahead = 8;
+        for (size_t k = 0; k < Ahead && k < other.slots_.size(); ++k)
+            if (other.slots_[k].node) __builtin_prefetch(&slots_[Home(other.slots_[k].hash)]);
+        for (; slot < other.slots_.size(); ++slot) {
+            if (slot + Ahead < other.slots_.size() && other.slots_[slot + Ahead].node)
+                __builtin_prefetch(&slots_[Home(other.slots_[slot + Ahead].hash)]);
             if (other.slots_[slot].node && !PlaceIfNew(other.slots_[slot].node, other.slots_[slot].hash)) break;
+        }
         if (slot < other.slots_.size()) {
             for (size_t i = 0; i < slot; ++i)
                 if (other.slots_[i].node) TakeFromIndex(other.slots_[i].node);
