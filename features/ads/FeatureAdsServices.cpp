@@ -179,24 +179,12 @@ bool FeatureAdsServices::ShowInterstitialAd(const std::string& place, std::funct
     }
     signalBus->Fire(services::InterstitialAdEligibleSignal(place));
 
-    std::string readiness;
-    std::shared_ptr<services::IAdServices> chosen;
-    for (auto& s : adServices) {
-        bool ready = s->IsInterstitialAdReady(place);
-        if (!readiness.empty()) readiness += ", ";
-        readiness += fmt::format("{0}: {1}", ServiceName(typeid(*s)), Bool(ready));
-        if (ready && !chosen) chosen = s;
-    }
-    std::string line = "ShowInterstitialAd ";
-    line += place;
-    line += " - ";
-    logService->Log(line + readiness, LogLevel::LOG);
+    auto chosen = ChooseReadyService("ShowInterstitialAd", place, &services::IAdServices::IsInterstitialAdReady);
     if (!chosen) {
         logService->Warning("InterstitialAd was not loaded");
         if (onShowInterstitialFinished) onShowInterstitialFinished(false);
         return false;
     }
-    logService->Log(line + ServiceName(typeid(*chosen)), LogLevel::LOG);
 
     if (Settings().enableBreakAds && screenManager)
         Detach(ShowDelayInter(chosen, place, std::move(onShowInterstitialFinished), lifetime.Token()));
@@ -222,6 +210,25 @@ platform::Task<> FeatureAdsServices::ShowDelayInter(std::shared_ptr<services::IA
     }
     if (disposed) co_return;
     InternalShowInterstitial(*service, place, std::move(onFinished));
+}
+
+std::shared_ptr<services::IAdServices> FeatureAdsServices::ChooseReadyService(
+    const char* call, const std::string& place, bool (services::IAdServices::*isReady)(const std::string&)) {
+    std::string readiness;
+    std::shared_ptr<services::IAdServices> chosen;
+    for (auto& s : adServices) {
+        bool ready = ((*s).*isReady)(place);
+        if (!readiness.empty()) readiness += ", ";
+        readiness += fmt::format("{0}: {1}", ServiceName(typeid(*s)), Bool(ready));
+        if (ready && !chosen) chosen = s;
+    }
+    std::string line = call;
+    line += " ";
+    line += place;
+    line += " - ";
+    logService->Log(line + readiness, LogLevel::LOG);
+    if (chosen) logService->Log(line + ServiceName(typeid(*chosen)), LogLevel::LOG);
+    return chosen;
 }
 
 void FeatureAdsServices::InternalShowInterstitial(services::IAdServices& service, const std::string& place,
@@ -278,18 +285,7 @@ void FeatureAdsServices::ShowRewardedAd(const std::string& place, std::function<
     }
     signalBus->Fire(services::RewardedAdEligibleSignal(place));
 
-    std::string readiness;
-    std::shared_ptr<services::IAdServices> chosen;
-    for (auto& s : adServices) {
-        bool ready = s->IsRewardedAdReady(place);
-        if (!readiness.empty()) readiness += ", ";
-        readiness += fmt::format("{0}: {1}", ServiceName(typeid(*s)), Bool(ready));
-        if (ready && !chosen) chosen = s;
-    }
-    std::string line = "ShowRewardedAd ";
-    line += place;
-    line += " - ";
-    logService->Log(line + readiness, LogLevel::LOG);
+    auto chosen = ChooseReadyService("ShowRewardedAd", place, &services::IAdServices::IsRewardedAdReady);
     if (!chosen) {
         logService->Warning("Rewarded was not loaded");
         if (onFail) onFail();
@@ -297,7 +293,6 @@ void FeatureAdsServices::ShowRewardedAd(const std::string& place, std::function<
             (*featureToastController)->ShowToast(NoAdsToast, 0, 0, ToastPosition::Center);
         return;
     }
-    logService->Log(line + ServiceName(typeid(*chosen)), LogLevel::LOG);
     services::AdInfo adInfo(chosen->AdPlatform(), place, "Rewarded", "", "", 0, "USD");
     signalBus->Fire(services::RewardedAdCalledSignal(place, adInfo));
     featureAdsController->UpdateWatchedRewardedAds();

@@ -137,6 +137,10 @@ private:
     template <class S, class F>
     void Listen(F handler);
 
+    // The first service whose `isReady` holds for `place`, none when no service is ready. Logs
+    // "`call` `place` - " with every service's readiness, then with the chosen service.
+    std::shared_ptr<services::IAdServices> ChooseReadyService(const char* call, const std::string& place,
+                                                              bool (services::IAdServices::*isReady)(const std::string&));
     void InternalShowInterstitial(services::IAdServices& service, const std::string& place, std::function<void(bool)> onFinished);
     platform::Task<> ShowDelayInter(std::shared_ptr<services::IAdServices> service, std::string place,
                                     std::function<void(bool)> onFinished, platform::CancellationToken token);

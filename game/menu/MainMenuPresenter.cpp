@@ -9,6 +9,7 @@
 #include "game/settings/SettingPresenter.h"
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "game/stage/GameUIPresenter.h"
+#include "game/templates/ScreenPresenterHelpers.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/TypeName.h"
 
@@ -80,24 +81,11 @@ platform::Task<> MainMenuPresenter::BindData() {
 
     buttonModels.clear();
     std::weak_ptr<MainMenuPresenter> weak = self;
-    auto wire = [&](const platform::Ref<features::FeatureButtonView>& button, const char* name, void (MainMenuPresenter::*action)()) {
-        if (!button) return;
-        auto model = std::make_shared<features::FeatureButtonModel>();
-        model->ButtonName = name;
-        model->ButtonStatus = features::ButtonStatus::On;
-        model->ScreenViewName = View ? View->gameObject().name() : std::string();
-        model->ScreenPresenter = weak;
-        buttonModels.push_back(model);
-        button->InitButtonEvent(
-            [weak, action](const std::shared_ptr<features::FeatureButtonModel>&) {
-                if (auto p = weak.lock()) ((*p).*action)();
-            },
-            model);
-    };
     if (View) {
-        wire(View->setting, "setting", &MainMenuPresenter::OnSettingButtonClick);
-        wire(View->moveLeft, "left", &MainMenuPresenter::OnLeftButtonClick);
-        wire(View->moveRight, "right", &MainMenuPresenter::OnRightButtonClick);
+        const std::string viewName = View->gameObject().name();
+        WireScreenButton(View->setting, "setting", viewName, weak, &MainMenuPresenter::OnSettingButtonClick, buttonModels);
+        WireScreenButton(View->moveLeft, "left", viewName, weak, &MainMenuPresenter::OnLeftButtonClick, buttonModels);
+        WireScreenButton(View->moveRight, "right", viewName, weak, &MainMenuPresenter::OnRightButtonClick, buttonModels);
     }
 
     // Built aside: a second binding running meanwhile must not add to this one's cards.
@@ -233,11 +221,8 @@ platform::Task<> MainMenuPresenter::LoadLevel(LevelRecord record) {
 platform::Task<> MainMenuPresenter::PlayTimelineOut() {
     auto self = Self();
     if (audioServiceGroovlin) audioServiceGroovlin->StopPlayList();
-    if (!View || !View->outroAnimation) co_return;
-    auto outro = View->outroAnimation;
-    outro->Play();
-    auto stopped = [outro] { return !outro || outro->state() != platform::timeline::PlayState::Playing; };
-    co_await platform::WaitUntil(stopped);
+    if (!View) co_return;
+    co_await PlayOutro(View->outroAnimation);
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/skin/SkeletonSkinService.h"
 #include "game/stage/WarningAdsPopup.h"
 #include "game/state/GameDataState.h"
+#include "game/templates/ScreenPresenterHelpers.h"
 #include "platform/anim/skeleton/AnimationState.h"
 #include "platform/anim/tween/Tween.h"
 #include "platform/async/Awaitables.h"
@@ -89,23 +90,10 @@ platform::Task<> GameUIPresenter::BindData(std::shared_ptr<GameUIModel> screenMo
 void GameUIPresenter::InitButtons() {
     buttonModels.clear();
     std::weak_ptr<GameUIPresenter> weak = Self();
-    auto wire = [&](const Ref<features::FeatureButtonView>& button, const char* name, void (GameUIPresenter::*action)()) {
-        if (!button) return;
-        auto model = std::make_shared<features::FeatureButtonModel>();
-        model->ButtonName = name;
-        model->ButtonStatus = features::ButtonStatus::On;
-        model->ScreenViewName = View->gameObject().name();
-        model->ScreenPresenter = weak;
-        buttonModels.push_back(model);
-        button->InitButtonEvent(
-            [weak, action](const std::shared_ptr<features::FeatureButtonModel>&) {
-                if (auto p = weak.lock()) ((*p).*action)();
-            },
-            model);
-    };
-    wire(View->backToMainMenu, "back_to_main_menu", &GameUIPresenter::BackToMainMenu);
-    wire(View->setting, "setting", &GameUIPresenter::SettingButtonClick);
-    wire(View->replay, "replay", &GameUIPresenter::ReplayButtonClick);
+    const std::string viewName = View->gameObject().name();
+    WireScreenButton(View->backToMainMenu, "back_to_main_menu", viewName, weak, &GameUIPresenter::BackToMainMenu, buttonModels);
+    WireScreenButton(View->setting, "setting", viewName, weak, &GameUIPresenter::SettingButtonClick, buttonModels);
+    WireScreenButton(View->replay, "replay", viewName, weak, &GameUIPresenter::ReplayButtonClick, buttonModels);
 }
 
 void GameUIPresenter::InitItem() {
@@ -302,11 +290,8 @@ void GameUIPresenter::Reload() {
 
 platform::Task<> GameUIPresenter::PlayTimelineOut() {
     auto self = Self();
-    if (!View || !View->outroAnimation) co_return;
-    auto outro = View->outroAnimation;
-    outro->Play();
-    auto stopped = [outro] { return !outro || outro->state() != platform::timeline::PlayState::Playing; };
-    co_await platform::WaitUntil(stopped);
+    if (!View) co_return;
+    co_await PlayOutro(View->outroAnimation);
 }
 
 void GameUIPresenter::Dispose() {

@@ -1,22 +1,12 @@
 #include "platform/engine/ComponentLifecycle.h"
 
 #include "platform/engine/GuardedHook.h"
+#include "platform/engine/ObjectTree.h"
 #include "platform/engine/SceneRegistry.h"
 
 namespace platform::detail {
 
 namespace {
-
-void CollectTree(GameObject& go, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(&go);
-    for (int i = 0; i < go.transform().childCount(); ++i) CollectTree(go.transform().GetChild(i).gameObject(), out);
-}
-
-std::vector<Ref<GameObject>> Tree(GameObject& root) {
-    std::vector<Ref<GameObject>> out;
-    CollectTree(root, out);
-    return out;
-}
 
 // Marks a phase as running and restores the mark afterwards, so a phase run from inside another
 // one uses a list of its own.

@@ -60,6 +60,24 @@ public:
     BOOST_DESCRIBE_CLASS(AdNetworkSettings, (), (), (), ())
 };
 
+// The table accessors of a network record, written once over the record's own members
+// mCustomBannerAdIds, mCustomInterstitialAdIds and mCustomRewardedAdIds (they stay the record's, in
+// its member order). It adds no data: a record describes AdNetworkSettings as its base.
+template <class Settings>
+class AdNetworkTables : public AdNetworkSettings {
+public:
+    AdIdTable CustomBannerAdIds() const override { return Self().mCustomBannerAdIds; }
+    void SetCustomBannerAdIds(AdIdTable table) override { Self().mCustomBannerAdIds = std::move(table); }
+    AdIdTable CustomInterstitialAdIds() const override { return Self().mCustomInterstitialAdIds; }
+    void SetCustomInterstitialAdIds(AdIdTable table) override { Self().mCustomInterstitialAdIds = std::move(table); }
+    AdIdTable CustomRewardedAdIds() const override { return Self().mCustomRewardedAdIds; }
+    void SetCustomRewardedAdIds(AdIdTable table) override { Self().mCustomRewardedAdIds = std::move(table); }
+
+private:
+    const Settings& Self() const { return static_cast<const Settings&>(*this); }
+    Settings& Self() { return static_cast<Settings&>(*this); }
+};
+
 struct AmazonApplovinSetting {
     bool enableTesting = true;
     bool enableLogging = true;
@@ -75,7 +93,7 @@ BOOST_DESCRIBE_STRUCT(AmazonApplovinSetting, (),
                        amazonInterstitialAdId, amazonRewardedAdId))
 
 // The record the mediation ad service runs on.
-class AppLovinSettings : public AdNetworkSettings {
+class AppLovinSettings : public AdNetworkTables<AppLovinSettings> {
 public:
     bool EnableMAXAdReview = false;
     bool mEnableAPS = false;
@@ -106,13 +124,6 @@ public:
     bool MediationDebugger() const { return mMediationDebugger; }
     const std::shared_ptr<services::AmazonApplovinSetting>& AmazonApplovinSetting() const { return amazonApplovinSetting; }
 
-    AdIdTable CustomBannerAdIds() const override { return mCustomBannerAdIds; }
-    void SetCustomBannerAdIds(AdIdTable table) override { mCustomBannerAdIds = std::move(table); }
-    AdIdTable CustomInterstitialAdIds() const override { return mCustomInterstitialAdIds; }
-    void SetCustomInterstitialAdIds(AdIdTable table) override { mCustomInterstitialAdIds = std::move(table); }
-    AdIdTable CustomRewardedAdIds() const override { return mCustomRewardedAdIds; }
-    void SetCustomRewardedAdIds(AdIdTable table) override { mCustomRewardedAdIds = std::move(table); }
-
     BOOST_DESCRIBE_CLASS(AppLovinSettings, (AdNetworkSettings),
                          (EnableMAXAdReview, mEnableAPS, amazonApplovinSetting, isAdaptiveBanner, mCreatveiDebugger,
                           mMediationDebugger, mSDKKey, mDefaultBannerAdId, mDefaultInterstitialAdId, mDefaultRewardedAdId,
@@ -120,7 +131,7 @@ public:
                          (), ())
 };
 
-class AdMobSettings : public AdNetworkSettings {
+class AdMobSettings : public AdNetworkTables<AdMobSettings> {
 public:
     // Told after the settings were copied into the mobile-ads SDK's asset; not part of the record's data.
     std::function<void(const std::shared_ptr<platform::sdk::GoogleMobileAdsSettings>&)> OnDataChange;
@@ -147,12 +158,6 @@ public:
     AdIdTable mCustomRewardedInterstitialAdIds;
     bool mIsAdaptiveBannerEnabled = true;
 
-    AdIdTable CustomBannerAdIds() const override { return mCustomBannerAdIds; }
-    void SetCustomBannerAdIds(AdIdTable table) override { mCustomBannerAdIds = std::move(table); }
-    AdIdTable CustomInterstitialAdIds() const override { return mCustomInterstitialAdIds; }
-    void SetCustomInterstitialAdIds(AdIdTable table) override { mCustomInterstitialAdIds = std::move(table); }
-    AdIdTable CustomRewardedAdIds() const override { return mCustomRewardedAdIds; }
-    void SetCustomRewardedAdIds(AdIdTable table) override { mCustomRewardedAdIds = std::move(table); }
     AdIdTable CustomRewardedInterstitialAdIds() const { return mCustomRewardedInterstitialAdIds; }
     void SetCustomRewardedInterstitialAdIds(AdIdTable table) { mCustomRewardedInterstitialAdIds = std::move(table); }
 
@@ -173,7 +178,7 @@ public:
                          (), ())
 };
 
-class IronSourceSettings : public AdNetworkSettings {
+class IronSourceSettings : public AdNetworkTables<IronSourceSettings> {
 public:
     enum class IronSourceBannerType : int32_t { Banner = 0, LargeBanner = 1, RectangleBanner = 2, SmartBanner = 3 };
 
@@ -186,12 +191,6 @@ public:
 
     std::string AppId() const { return mAppId ? mAppId->AndroidId() : std::string(); }
     bool IsAdaptiveBanner() const { return isAdaptiveBanner; }
-    AdIdTable CustomBannerAdIds() const override { return mCustomBannerAdIds; }
-    void SetCustomBannerAdIds(AdIdTable table) override { mCustomBannerAdIds = std::move(table); }
-    AdIdTable CustomInterstitialAdIds() const override { return mCustomInterstitialAdIds; }
-    void SetCustomInterstitialAdIds(AdIdTable table) override { mCustomInterstitialAdIds = std::move(table); }
-    AdIdTable CustomRewardedAdIds() const override { return mCustomRewardedAdIds; }
-    void SetCustomRewardedAdIds(AdIdTable table) override { mCustomRewardedAdIds = std::move(table); }
 
     BOOST_DESCRIBE_CLASS(IronSourceSettings, (AdNetworkSettings),
                          (mAppId, isAdaptiveBanner, enableAdQuality, mCustomBannerAdIds, mCustomInterstitialAdIds,
@@ -236,7 +235,7 @@ BOOST_DESCRIBE_STRUCT(YandexDashboard, (),
                        useInmobiAdapter, useIronsourceAdapter, useMintegralAdapter, useMytargetAdapter, usePangleAdapter,
                        useStartappAdapter, useTapjoyAdapter, useUAdsAdapter, useVungleAdapter))
 
-class YandexSettings : public AdNetworkSettings {
+class YandexSettings : public AdNetworkTables<YandexSettings> {
 public:
     AdIdTable mCustomBannerAdIds;
     AdIdTable mCustomInterstitialAdIds;
@@ -248,12 +247,6 @@ public:
     std::shared_ptr<YandexDashboard> dashboard;
 
     const std::shared_ptr<YandexDashboard>& Dashboard() const { return dashboard; }
-    AdIdTable CustomBannerAdIds() const override { return mCustomBannerAdIds; }
-    void SetCustomBannerAdIds(AdIdTable table) override { mCustomBannerAdIds = std::move(table); }
-    AdIdTable CustomInterstitialAdIds() const override { return mCustomInterstitialAdIds; }
-    void SetCustomInterstitialAdIds(AdIdTable table) override { mCustomInterstitialAdIds = std::move(table); }
-    AdIdTable CustomRewardedAdIds() const override { return mCustomRewardedAdIds; }
-    void SetCustomRewardedAdIds(AdIdTable table) override { mCustomRewardedAdIds = std::move(table); }
 
     BOOST_DESCRIBE_CLASS(YandexSettings, (AdNetworkSettings),
                          (mCustomBannerAdIds, mCustomInterstitialAdIds, mCustomRewardedAdIds, mBannerAdId,

@@ -113,20 +113,29 @@ private:
     }
 };
 
+namespace detail {
+
+// The one-model item interface, answered by the view handling of `Base` (an item presenter
+// without a model, plain or poolable).
+template <class Base, class TView, class TModel>
+class ItemPresenterWithModel : public Base, public IUIItemPresenter<TView, TModel> {
+public:
+    using Base::Base;
+    using Base::SetView;
+    platform::Task<> SetView(platform::Ref<platform::Transform> parent) override { return Base::SetView(std::move(parent)); }
+    void SetView(platform::Ref<TView> viewInstance) override { Base::SetView(std::move(viewInstance)); }
+    void SetActiveView(bool value) override { Base::SetActiveView(value); }
+    void BindData(const TModel& param) override = 0;
+};
+
+} // namespace detail
+
 // An item presenter binding one model.
 template <class TView, class TModel>
-class BaseUIItemPresenter<TView, TModel> : public BaseUIItemPresenter<TView>,
-                                           public IUIItemPresenter<TView, TModel>,
+class BaseUIItemPresenter<TView, TModel> : public detail::ItemPresenterWithModel<BaseUIItemPresenter<TView>, TView, TModel>,
                                            public platform::di::IDisposable {
 public:
-    using BaseUIItemPresenter<TView>::BaseUIItemPresenter;
-    using BaseUIItemPresenter<TView>::SetView;
-    platform::Task<> SetView(platform::Ref<platform::Transform> parent) override {
-        return BaseUIItemPresenter<TView>::SetView(std::move(parent));
-    }
-    void SetView(platform::Ref<TView> viewInstance) override { BaseUIItemPresenter<TView>::SetView(std::move(viewInstance)); }
-    void SetActiveView(bool value) override { BaseUIItemPresenter<TView>::SetActiveView(value); }
-    void BindData(const TModel& param) override = 0;
+    using detail::ItemPresenterWithModel<BaseUIItemPresenter<TView>, TView, TModel>::ItemPresenterWithModel;
     // Runs before a reused presenter binds its next model, and when its owner drops it.
     void Dispose() override {}
 };
@@ -196,17 +205,10 @@ protected:
 };
 
 template <class TView, class TModel>
-class BaseUIItemPoolablePresenter<TView, TModel> : public BaseUIItemPoolablePresenter<TView>,
-                                                   public IUIItemPresenter<TView, TModel> {
+class BaseUIItemPoolablePresenter<TView, TModel>
+    : public detail::ItemPresenterWithModel<BaseUIItemPoolablePresenter<TView>, TView, TModel> {
 public:
-    using BaseUIItemPoolablePresenter<TView>::BaseUIItemPoolablePresenter;
-    using BaseUIItemPresenter<TView>::SetView;
-    platform::Task<> SetView(platform::Ref<platform::Transform> parent) override {
-        return BaseUIItemPresenter<TView>::SetView(std::move(parent));
-    }
-    void SetView(platform::Ref<TView> viewInstance) override { BaseUIItemPresenter<TView>::SetView(std::move(viewInstance)); }
-    void SetActiveView(bool value) override { BaseUIItemPresenter<TView>::SetActiveView(value); }
-    void BindData(const TModel& param) override = 0;
+    using detail::ItemPresenterWithModel<BaseUIItemPoolablePresenter<TView>, TView, TModel>::ItemPresenterWithModel;
 };
 
 template <class TView, class TModel1, class TModel2>
