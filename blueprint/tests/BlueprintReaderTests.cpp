@@ -262,6 +262,15 @@ TEST_F(BlueprintReader, DuplicateKeysFailAndEarlierRowsStay) {
     EXPECT_EQ(levels.size(), 2u);
 }
 
+// The largest and smallest ids are read like any other (no id past them is looked for).
+TEST_F(BlueprintReader, ExtremeIntegerKeys) {
+    LevelBlueprint levels;
+    Read(levels, "Level,ConditionId,ConditionType,ConditionParam\n2147483647,,,\n-2147483648,Level,,1\n");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_TRUE(levels.contains(2147483647));
+    ASSERT_EQ(levels[-2147483647 - 1].Conditions.size(), 1u);
+}
+
 TEST_F(BlueprintReader, ReadingAgainReplacesEverything) {
     LevelBlueprint levels;
     Read(levels, "Level,ConditionId,ConditionType,ConditionParam\n1,,,\n2,Level,,1\n");
