@@ -98,8 +98,7 @@ MixLevel ReadLevel(const std::string& levelId, const std::vector<MixEvent>& even
         if (e.add && std::find(level.Character.begin(), level.Character.end(), e.character) == level.Character.end())
             throw UsageError(fmt::format("--add {}: {} is not in the tray of level {}; its characters are {}", e.text, e.character, level.Level,
                                          trayList));
-    if (level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FirstTrackMode &&
-        level.SoundTrackLogicMode != game::SoundTrackManagerFactory::FixedBeatMode)
+    if (!game::SoundTrackManagerFactory::NamesManager(level.SoundTrackLogicMode))
         throw std::runtime_error("Level \"" + level.Level + "\" has the sound-track mode \"" + level.SoundTrackLogicMode +
                                  "\", which names no sound-track manager");
     for (const auto& other : tables.levels().GetLevels()) {

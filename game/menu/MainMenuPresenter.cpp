@@ -178,8 +178,7 @@ platform::Task<> MainMenuPresenter::LoadLevel(LevelRecord record) {
     // A missing id ends the opening here with the table's error: no manager, no stage.
     for (const auto& id : ids) characters.push_back(characterBlueprint->GetDataById(id));
 
-    if (record.SoundTrackLogicMode != SoundTrackManagerFactory::FirstTrackMode &&
-        record.SoundTrackLogicMode != SoundTrackManagerFactory::FixedBeatMode) {
+    if (!SoundTrackManagerFactory::NamesManager(record.SoundTrackLogicMode)) {
         // Its characters would never sing: the player stays on the carousel.
         Logger->Error("The level " + levelId + " does not open: its sound-track mode \"" + record.SoundTrackLogicMode +
                       "\" names no sound-track manager");

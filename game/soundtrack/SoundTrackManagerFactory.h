@@ -14,6 +14,9 @@ struct SoundTrackManagerFactory {
     static constexpr const char* FirstTrackMode = "SoundTrackLoopsBaseOnFirstTrack";
     static constexpr const char* FixedBeatMode = "SoundTrackManagerBaseOnFixedBeatTime";
 
+    // Whether `mode` names a manager Create makes.
+    static bool NamesManager(const std::string& mode) { return mode == FirstTrackMode || mode == FixedBeatMode; }
+
     // None for a mode that names no manager.
     static std::shared_ptr<ISoundTrackManager> Create(const std::string& mode, platform::di::DiContainer& container);
 };
