@@ -12,8 +12,10 @@
 // to; the counted progress and steps are kept as they are.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include "blueprint/flow/BlueprintReaderManager.h"
@@ -140,6 +142,10 @@ private:
         float local = 0;
         bool done = false;
         platform::Subscription subscription;
+        // Raises from pool threads waiting for the main thread. Which thread raised which count
+        // depends on the threads' speed; taken in rising order, what reaches the screen does not.
+        std::mutex handoverMutex;
+        std::vector<float> handedOver;
     };
 
     void ApplySignalProgress(SignalStep& step, float percent);
@@ -169,14 +175,32 @@ void FeatureLoadingScreenPresenter::TrackProgress() {
     // The table reading raises its progress on pool threads: only the main thread applies it.
     step->subscription = this->SignalBus->template Subscribe<T>([weakStep, weakSelf](const T& signal) {
         float percent = signal.Percent();
-        auto apply = [weakStep, weakSelf, percent] {
+        auto& loop = platform::FrameLoop::Main();
+        if (loop.IsMainThread()) {
             auto self = weakSelf.lock();
             auto tracked = weakStep.lock();
             if (self && tracked) self->ApplySignalProgress(*tracked, percent);
-        };
-        auto& loop = platform::FrameLoop::Main();
-        if (loop.IsMainThread()) apply();
-        else loop.Post(apply);
+            return;
+        }
+        auto tracked = weakStep.lock();
+        if (!tracked) return;
+        {
+            std::lock_guard lock(tracked->handoverMutex);
+            tracked->handedOver.push_back(percent);
+            if (tracked->handedOver.size() > 1) return;  // the hand-over already posted takes this one too
+        }
+        loop.Post([weakStep, weakSelf] {
+            auto self = weakSelf.lock();
+            auto step = weakStep.lock();
+            if (!self || !step) return;
+            std::vector<float> percents;
+            {
+                std::lock_guard lock(step->handoverMutex);
+                percents.swap(step->handedOver);
+            }
+            std::sort(percents.begin(), percents.end());
+            for (float p : percents) self->ApplySignalProgress(*step, p);
+        });
     });
     signalSteps.push_back(std::move(step));
 }

@@ -91,15 +91,16 @@ void LoadDesignTables(platform::di::DiContainer& project, double readingSeconds)
     platform::Task<> load;
     bool timedOut = false;
     loop.Post([&] { load = manager->LoadBlueprint(); });
-    // The tables are read on thread-pool threads: between frames the loop waits for their
-    // completions to reach the main thread, at most one frame step (the first frame starts the load).
+    // The tables are read on thread-pool threads; in lockstep each frame waits for what they owe it,
+    // so the load takes the same frames however fast the threads and the server are. Free-running,
+    // the loop waits between frames for their completions, at most one frame step.
     while (!load.IsCompleted()) {
         if (platform::Time::realtimeSinceStartup() > deadline) {
             timedOut = true;
             break;
         }
         loop.RunFrame();
-        if (!load.IsCompleted()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
+        if (!load.IsCompleted() && !loop.Lockstep()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
     }
     if (timedOut)
         throw std::runtime_error(fmt::format("Loading the design tables did not finish within {:g} s", limit));

@@ -1,7 +1,7 @@
 // Drives the main frame loop until a task has completed, for a headless driver or a test that
-// has nothing else to do meanwhile. Between frames it waits for work that other threads post to
-// the main thread (a pool job's completion, an HTTP transfer's result) instead of sleeping or
-// spinning, but never longer than one frame step of real time, so waits on the frame clocks go on.
+// has nothing else to do meanwhile. In lockstep each frame itself waits for the work other threads
+// owe it; free-running, the loop waits between frames for work posted to the main thread (a pool
+// job's completion, an HTTP result), but never longer than one frame step of real time.
 #pragma once
 
 #include <chrono>
@@ -18,7 +18,7 @@ bool RunFramesUntilCompleted(const Task<T>& task, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (task.IsCompleted()) return true;
         loop.RunFrame();
-        if (!task.IsCompleted()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
+        if (!task.IsCompleted() && !loop.Lockstep()) loop.WaitForPosted(std::chrono::duration<double>(loop.FixedStep()));
     }
     return task.IsCompleted();
 }

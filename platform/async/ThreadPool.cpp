@@ -33,9 +33,11 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::Enqueue(std::function<void()> job) {
+    // Known to the frame loop from now on, so that lockstep waits for it and orders what it posts.
+    auto tracked = FrameLoop::Main().TrackJob(std::move(job));
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(std::move(tracked));
         // Jobs already waiting have idle workers woken for them; this one needs a worker of its own.
         if (static_cast<int>(jobs_.size()) > idle_ && static_cast<int>(workers_.size()) < maxWorkers_)
             workers_.emplace_back([this] { WorkerLoop(); });

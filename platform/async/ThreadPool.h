@@ -1,6 +1,8 @@
 // The process-wide thread pool and the hops between it and the main thread. Work reaches the main
 // thread through FrameLoop::Main().Post, which the loop drains at the start of every frame (and
-// FrameLoop::Drain on demand); a FrameLoop::Reset drops what is still waiting there.
+// FrameLoop::Drain on demand); a FrameLoop::Reset drops what is still waiting there. Every job is
+// tracked by the frame loop: in lockstep, work queued in one frame comes back at the start of the
+// next, which waits for it.
 #pragma once
 
 #include <condition_variable>

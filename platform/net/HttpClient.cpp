@@ -34,10 +34,13 @@ public:
         return workers;
     }
 
+    // The transfer is tracked by the frame loop from the call on: in lockstep the next frame waits
+    // for its result (each transfer is bounded by its timeout).
     void Run(std::function<void()> job) {
+        auto tracked = FrameLoop::Main().TrackJob(std::move(job));
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            jobs_.push_back(std::move(tracked));
             if (threads_.size() < ThreadCount && jobs_.size() > idle_) threads_.emplace_back([this] { Loop(); });
         }
         wake_.notify_one();
@@ -90,13 +93,28 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The newest progress of a transfer not yet reported on the main thread: reports are merged, so
+// the main thread sees the progress as it stands when it looks, however the bytes arrived.
+struct ProgressReport {
+    explicit ProgressReport(DownloadProgress callback) : callback(std::move(callback)) {}
+    DownloadProgress callback;
+    std::mutex mutex;
+    int64_t received = 0;
+    int64_t total = -1;
+    bool pending = false;
+};
+
 struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     std::FILE* file = nullptr;
-    std::shared_ptr<DownloadProgress> progress;
+    std::shared_ptr<ProgressReport> progress;
     int64_t lastReceived = -1;
     int64_t lastTotal = -2;
+    // Free-running, losing the network ends a transfer in flight. In lockstep the main thread cannot
+    // switch the network while a transfer started in an earlier frame runs, so the check is left out:
+    // when it would land would depend on the threads' speed.
+    bool watchNetwork = true;
     bool unreachable = false;
     // The most a body may hold; 0 for no limit.
     int64_t maxBody = 0;
@@ -121,7 +139,7 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
 int OnTransferInfo(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     if (Workers::Instance().Stopping()) return 1;
-    if (!NetworkReachable()) {
+    if (t->watchNetwork && !NetworkReachable()) {
         t->unreachable = true;
         return 1;
     }
@@ -136,9 +154,24 @@ int OnTransferInfo(void* user, curl_off_t, curl_off_t received, curl_off_t, curl
     if (received == t->lastReceived && total == t->lastTotal) return 0;
     t->lastReceived = received;
     t->lastTotal = total;
-    FrameLoop::Main().Post([progress = t->progress, r = int64_t{received}, n = int64_t{total}] {
+    auto& report = *t->progress;
+    {
+        std::lock_guard lock(report.mutex);
+        report.received = received;
+        report.total = total;
+        if (report.pending) return 0;
+        report.pending = true;
+    }
+    FrameLoop::Main().Post([progress = t->progress] {
+        int64_t r, n;
+        {
+            std::lock_guard lock(progress->mutex);
+            progress->pending = false;
+            r = progress->received;
+            n = progress->total;
+        }
         try {
-            (*progress)(r, n);
+            progress->callback(r, n);
         } catch (const std::exception& e) {
             Console::Exception(e);
         }
@@ -292,8 +325,9 @@ Task<HttpResult> HttpClient::Get(const std::string& url, const HttpHeaders& head
     if (auto error = CheckUrl(url); !error.empty()) return Completed(std::move(error));
     if (!NetworkReachable()) return Completed(std::string(NotReachableError));
     TaskCompletionSource<HttpResult> done;
-    Workers::Instance().Run([url, headers, timeoutSeconds, done]() mutable {
+    Workers::Instance().Run([url, headers, timeoutSeconds, done, watch = !FrameLoop::Main().Lockstep()]() mutable {
         Transfer t;
+        t.watchNetwork = watch;
         t.headers = std::move(headers);
         HttpResult result = Perform(url, timeoutSeconds, t);
         FrameLoop::Main().Post([done, result = std::move(result)]() mutable { done.TrySetResult(std::move(result)); });
@@ -308,9 +342,10 @@ Task<HttpResult> HttpClient::Download(const std::string& url, const std::string&
     if (auto error = CheckUrl(url); !error.empty()) return Completed(std::move(error));
     if (!NetworkReachable()) return Completed(std::string(NotReachableError));
     TaskCompletionSource<HttpResult> done;
-    auto progress = onProgress ? std::make_shared<DownloadProgress>(std::move(onProgress)) : nullptr;
-    Workers::Instance().Run([url, filePath, timeoutSeconds, done, progress]() mutable {
+    auto progress = onProgress ? std::make_shared<ProgressReport>(std::move(onProgress)) : nullptr;
+    Workers::Instance().Run([url, filePath, timeoutSeconds, done, progress, watch = !FrameLoop::Main().Lockstep()]() mutable {
         Transfer t;
+        t.watchNetwork = watch;
         t.progress = progress;
         HttpResult result = DownloadTo(url, filePath, timeoutSeconds, t);
         // Posted after every progress report of the transfer, so those run first.
@@ -329,8 +364,9 @@ Task<TextureResult> HttpClient::GetTexture(const std::string& url, ImageLimits l
     if (auto error = CheckUrl(url); !error.empty()) return failed(std::move(error));
     if (!NetworkReachable()) return failed(std::string(NotReachableError));
     TaskCompletionSource<TextureResult> done;
-    Workers::Instance().Run([url, limits, timeoutSeconds, done]() mutable {
+    Workers::Instance().Run([url, limits, timeoutSeconds, done, watch = !FrameLoop::Main().Lockstep()]() mutable {
         Transfer t;
+        t.watchNetwork = watch;
         t.maxBody = MaxPictureBytes;
         TextureResult result;
         result.Http = Perform(url, timeoutSeconds, t);

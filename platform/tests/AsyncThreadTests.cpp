@@ -8,6 +8,7 @@
 
 #include "platform/async/ThreadPool.h"
 #include "platform/async/WhenAll.h"
+#include "platform/core/Console.h"
 
 using namespace platform;
 
@@ -126,4 +127,102 @@ TEST(ThreadPoolWorkers, StartOnlyAsManyWorkersAsJobsRunAtOnce) {
         ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return met == 3; }));
     }
     EXPECT_EQ(pool.WorkerCount(), 3);
+}
+
+namespace {
+
+// Sleeps on a pool thread for `ms`, then hands `id` back to the main thread.
+Task<int> SlowOnPool(int id, int ms) {
+    co_await SwitchToThreadPool();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    co_await SwitchToMainThread();
+    co_return id;
+}
+
+} // namespace
+
+// What a frame sees of pool work is fixed by the frame that handed it out, not by how fast the
+// workers ran: work queued in a frame comes back at the start of the next one, which waits for it,
+// in the order it was handed out.
+TEST_F(ThreadHops, InLockstepPoolWorkReturnsOnTheNextFrameInTheOrderItWasHandedOut) {
+    ASSERT_TRUE(loop.Lockstep());
+    std::vector<int> order;
+    std::vector<Task<>> tasks;
+    // The first job handed out is the slowest to finish.
+    for (int id = 0; id < 4; ++id) {
+        tasks.push_back([](int id, std::vector<int>& order) -> Task<> {
+            order.push_back(co_await SlowOnPool(id, 40 - 10 * id));
+        }(id, order));
+    }
+    EXPECT_EQ(loop.JobsInFlight(), 4);
+    loop.RunFrame();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(loop.JobsInFlight(), 0);
+
+    // Round trips take two frames each, whatever the workers do meanwhile.
+    int mainSteps = 0;
+    std::atomic<int> poolSteps{0};
+    auto hops = PingPong(3, mainSteps, poolSteps);
+    for (int frame = 1; frame <= 3; ++frame) {
+        loop.RunFrame();
+        EXPECT_EQ(mainSteps, frame);
+    }
+    EXPECT_TRUE(hops.IsCompletedSuccessfully());
+}
+
+TEST_F(ThreadHops, APoolJobQueuedFromAWorkerIsWaitedForWithTheOneThatQueuedIt) {
+    std::atomic<bool> innerDone{false};
+    auto outer = RunOnThreadPool([&] {
+        ThreadPool::Shared().Enqueue([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            FrameLoop::Main().Post([&] { innerDone = true; });
+        });
+    });
+    loop.RunFrame();
+    EXPECT_TRUE(outer.IsCompletedSuccessfully());
+    EXPECT_TRUE(innerDone.load());
+}
+
+TEST_F(ThreadHops, OnlyAJobRunningPastTheLockstepLimitLetsAFrameGoOnWithoutIt) {
+    ConsoleCapture console;
+    loop.SetLockstepLimit(0.05);
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    auto stuck = RunOnThreadPool([&] {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+    });
+    loop.RunFrame();
+    EXPECT_FALSE(stuck.IsCompleted());
+    EXPECT_TRUE(console.ContainsSubstring("went on without work still running on other threads after 0.05 s"));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(loop.RunUntil([&] { return stuck.IsCompleted(); }, 1000000));
+}
+
+// Free-running, as on a device, a frame takes what has arrived and waits for nothing.
+TEST_F(ThreadHops, FreeRunningAFrameDoesNotWaitForPoolWork) {
+    loop.SetLockstep(false);
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    auto held = RunOnThreadPool([&] {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+    });
+    loop.RunFrames(3);
+    EXPECT_FALSE(held.IsCompleted());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(loop.RunUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return held.IsCompleted();
+    }, 100000));
 }

@@ -338,7 +338,9 @@ TEST_F(NetHttp, BadAddressesAndAnUnreachableNetworkFailAtOnce) {
     EXPECT_THROW(HttpClient::Get(Url("/doc"), 0), std::invalid_argument);
 }
 
+// Free-running, as on a device: in lockstep the network cannot change under a transfer in flight.
 TEST_F(NetHttp, LosingTheNetworkOrTheTimeAbortsATransferInFlight) {
+    FrameLoop::Main().SetLockstep(false);
     fs::path target = dir_ / "stalled.zip";
     Progress progress;
     auto task = HttpClient::Download(Url("/stall"), target.string(), progress.Callback());
