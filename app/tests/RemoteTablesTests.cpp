@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -35,26 +36,15 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         server_.Get("/stalled/info", [this](const httplib::Request&, httplib::Response& res) { Stall(res); });
+        server_.Get("/failing/info", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         serving_ = std::thread([this] { server_.listen_after_bind(); });
         // Stopping a server that has not started listening yet leaves its loop running for good.
         while (!server_.is_running()) std::this_thread::yield();
 
-        // The packaged resources, with the kit configuration switched to remote tables on our server.
         resources_ = dir_ / "Resources";
         fs::copy(platform::Resources::Root(), resources_, fs::copy_options::recursive);
-        fs::path configPath = resources_ / "GameConfigs" / "PlinthConfig.json";
-        nlohmann::json config = nlohmann::json::parse(std::ifstream(configPath));
-        for (auto& entry : config["gameConfigs"]) {
-            if (entry["$type"] != "blueprint::BlueprintConfig") continue;
-            entry["isResourceMode"] = false;
-            entry["fetchBlueprintUri"] = "http://127.0.0.1:" + std::to_string(port_) + "/stalled/info";
-            entry["fetchTimeoutSeconds"] = 0.5;
-            entry["downloadTimeoutSeconds"] = 0.5;
-        }
-        std::ofstream(configPath) << config.dump(2);
-        platform::Resources::SetRoot(resources_);
     }
     void TearDown() override {
         {
@@ -74,28 +64,45 @@ protected:
         res.set_content("", "application/json");
     }
 
-    // Runs one job in this process as the player does, and keeps what it said.
+    // Runs one job in this process as the player does, with a fresh data folder and the packaged
+    // resources but for the kit configuration, switched to remote tables at `infoPath` on our
+    // server with short limits; keeps what the job said.
     template <class Job>
-    int Run(Job job) {
+    int Run(const std::string& infoPath, Job job) {
+        fs::path configPath = resources_ / "GameConfigs" / "PlinthConfig.json";
+        nlohmann::json config = nlohmann::json::parse(std::ifstream(platform::Resources::Root() / "GameConfigs" / "PlinthConfig.json"));
+        for (auto& entry : config["gameConfigs"]) {
+            if (entry["$type"] != "blueprint::BlueprintConfig") continue;
+            entry["isResourceMode"] = false;
+            entry["fetchBlueprintUri"] = "http://127.0.0.1:" + std::to_string(port_) + infoPath;
+            entry["fetchTimeoutSeconds"] = 0.5;
+            entry["downloadTimeoutSeconds"] = 0.5;
+        }
+        std::ofstream(configPath) << config.dump(2);
+        out_.str({});
+        err_.str({});
+        data_ = dir_ / ("data" + std::to_string(++runs_));
         app::TerminalSettings settings;
         app::Terminal terminal(out_, err_, settings);
         app::PlayerOptions options;
-        options.dataDir = dir_ / "data";
+        options.dataDir = data_;
         app::Player player(options, terminal);
         player.Start();
-        // The player starts the engine afresh: the resources are read from our copy from here on.
+        // The resources are read from our copy from here on; the job's end restores the default.
         platform::Resources::SetRoot(resources_);
         return job(terminal);
     }
 
-    std::string Log() const {
-        std::ifstream in(dir_ / "data" / "groovlin.log");
+    std::string Log() const { return ReadFile(data_ / "groovlin.log"); }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    fs::path dir_, resources_;
+    fs::path dir_, resources_, data_;
+    int runs_ = 0;
     httplib::Server server_;
     std::thread serving_;
     int port_ = 0;
@@ -107,12 +114,26 @@ protected:
 
 } // namespace
 
-TEST_F(RemoteTables, PlayCompletesOnThePackagedTablesWhenTheServerStalls) {
-    app::PlayOptions play;
-    play.out = dir_ / "out";
-    EXPECT_EQ(Run([&](app::Terminal& t) { return app::RunPlayJob(play, t); }), app::ExitOk) << err_.str();
-    EXPECT_THAT(out_.str(), HasSubstr("Summary: level 1, characters sung 5"));
-    EXPECT_THAT(Log(), HasSubstr("Unable to get the remote blueprint, continue load from resource"));
+// However long the server takes to fail, the game sees its answer at the same frame: the run
+// against a server that stalls past the limits gives the same files as one against a server that
+// fails at once.
+TEST_F(RemoteTables, PlayCompletesOnThePackagedTablesAndReplaysHoweverLongTheServerTakes) {
+    std::map<std::string, std::map<std::string, std::string>> outputs;
+    for (const std::string info : {"/failing/info", "/stalled/info"}) {
+        SCOPED_TRACE(info);
+        app::PlayOptions play;
+        play.out = dir_ / ("out" + std::to_string(runs_ + 1));
+        ASSERT_EQ(Run(info, [&](app::Terminal& t) { return app::RunPlayJob(play, t); }), app::ExitOk) << err_.str();
+        EXPECT_THAT(out_.str(), HasSubstr("Summary: level 1, characters sung 5"));
+        EXPECT_THAT(Log(), HasSubstr("Cannot fetch blueprint info from http://127.0.0.1:"));
+        for (const char* file : {"song.wav", "screens.log", "ads.jsonl"}) outputs[file][info] = ReadFile(play.out / file);
+    }
+    for (auto& [file, byServer] : outputs) {
+        EXPECT_FALSE(byServer["/failing/info"].empty()) << file;
+        // The screen log is text: a difference is worth printing; the others are compared whole.
+        if (file == "screens.log") EXPECT_EQ(byServer["/failing/info"], byServer["/stalled/info"]);
+        else EXPECT_TRUE(byServer["/failing/info"] == byServer["/stalled/info"]) << file << " differs";
+    }
 }
 
 TEST_F(RemoteTables, MixCompletesOnThePackagedTablesWhenTheServerStalls) {
@@ -121,8 +142,8 @@ TEST_F(RemoteTables, MixCompletesOnThePackagedTablesWhenTheServerStalls) {
     mix.add = {"0:drummer", "4:bassist"};
     mix.seconds = 8;
     mix.out = dir_ / "song.wav";
-    EXPECT_EQ(Run([&](app::Terminal& t) { return app::RunMixJob(mix, t); }), app::ExitOk) << err_.str();
+    EXPECT_EQ(Run("/stalled/info", [&](app::Terminal& t) { return app::RunMixJob(mix, t); }), app::ExitOk) << err_.str();
     EXPECT_THAT(out_.str(), HasSubstr("Wrote "));
     EXPECT_TRUE(fs::exists(mix.out));
-    EXPECT_THAT(Log(), HasSubstr("Unable to get the remote blueprint, continue load from resource"));
+    EXPECT_THAT(Log(), HasSubstr("Cannot fetch blueprint info from http://127.0.0.1:"));
 }
