@@ -59,19 +59,27 @@ bool FeatureInventoryDataControllerData::IsAffordCurrency(const std::map<std::st
 }
 
 platform::Task<bool> FeatureInventoryDataControllerData::AddCurrency(int32_t addingValue, std::string id) {
+    return AddCurrencyValue(addingValue, std::move(id));
+}
+
+platform::Task<bool> FeatureInventoryDataControllerData::AddCurrencyValue(int64_t addingValue, std::string id) {
     const int32_t current = GetCurrencyValue(id);
     const int64_t total = static_cast<int64_t>(current) + addingValue;
     if (total < 0) {
         signalBus.Fire(FeatureOnNotEnoughCurrencySignal(id));
         co_return false;
     }
-    const int32_t final = SetCurrencyWithCap(id, static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
-    signalBus.Fire(FeatureOnUpdateCurrencySignal(id, final - current, final));
+    constexpr int64_t top = std::numeric_limits<int32_t>::max(), bottom = std::numeric_limits<int32_t>::min();
+    const int32_t final = SetCurrencyWithCap(id, static_cast<int32_t>(std::min(total, top)));
+    // A balance set below 0 and then credited up to the cap may move by more than 32 bits hold.
+    const auto amount = static_cast<int32_t>(std::clamp(static_cast<int64_t>(final) - current, bottom, top));
+    signalBus.Fire(FeatureOnUpdateCurrencySignal(id, amount, final));
     co_return true;
 }
 
 void FeatureInventoryDataControllerData::PayCurrency(const std::map<std::string, int32_t>& currency, int32_t time) {
-    for (const auto& [id, amount] : currency) AddCurrency(-(time * amount), id).Forget();
+    // The charge in 64 bits, as IsAffordCurrency weighs it: a price times a multiplier may pass the 32-bit range.
+    for (const auto& [id, amount] : currency) AddCurrencyValue(-(static_cast<int64_t>(time) * amount), id).Forget();
 }
 
 void FeatureInventoryDataControllerData::UpdateCurrency(int32_t finalValue, const std::string& id) {
@@ -133,8 +141,11 @@ platform::Task<> FeatureInventoryDataControllerData::FlyCurrency(std::string cur
 int32_t FeatureInventoryDataControllerData::SetCurrencyWithCap(const std::string& id, int32_t value) {
     auto& entry = *featureInventoryData->IDToCurrencyData.at(id);
     const int32_t final = std::min(entry.MaxValue, value);
-    // Only increases count as earned, so earned minus balance is what was spent.
-    if (final > entry.Value) entry.TotalEarned += final - entry.Value;
+    // Only increases count as earned, so earned minus balance is what was spent. A lifetime of
+    // earnings may pass the 32-bit range: it stays at the top of it.
+    if (final > entry.Value)
+        entry.TotalEarned = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(entry.TotalEarned) + final - entry.Value,
+                                                                   std::numeric_limits<int32_t>::max()));
     entry.Value = final;
     return final;
 }

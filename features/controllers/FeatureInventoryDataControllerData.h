@@ -128,6 +128,8 @@ public:
     void Initialize() override;
 
 private:
+    // AddCurrency over the 64-bit range of a price times a multiplier.
+    platform::Task<bool> AddCurrencyValue(int64_t addingValue, std::string id);
     int32_t SetCurrencyWithCap(const std::string& id, int32_t value);
     // The table reconciliation.
     void OnLoadBlueprintSuccess();

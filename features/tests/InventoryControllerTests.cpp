@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ protected:
             "Id,Name,IconAddressable,Max,FlyingObject\n"
             "Coin,Coins,Icons/coin,100,FlyingItems/coin\n"
             "Temp_Coin,Coins,Icons/coin,100,FlyingItems/coin\n"
-            "Gem,Gems,Icons/gem,50,FlyingItems/gem\n";
+            "Gem,Gems,Icons/gem,50,FlyingItems/gem\n"
+            "Bank,Bank,Icons/bank,2147483647,FlyingItems/bank\n";
         itemCsv =
             "Id,Name,Description,ImageAddress,Category,IsDefaultItem\n"
             "speaker-1,Garage,,Speakers/1,Speaker,true\n"
@@ -144,6 +146,46 @@ TEST_F(InventoryTest, PayingChargesEachCurrencyOnItsOwn) {
     EXPECT_TRUE(inventory->IsAffordCurrency(std::map<std::string, int32_t>{}, 3));
     EXPECT_TRUE(inventory->IsAffordCurrency("Coin", 30));
     EXPECT_FALSE(inventory->IsAffordCurrency("Coin", 31));
+}
+
+TEST_F(InventoryTest, PayingAndAffordingAgreeForPricesBeyondThe32BitRange) {
+    constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Bottom = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* name;
+        int32_t balance, time, amount;
+        bool paid;
+        int32_t final;
+    };
+    const std::vector<Case> cases = {
+        {"the whole range", Top, 1, Top, true, 0},
+        {"a product at the top of the range", 2000000000, 2, 1000000000, true, 0},
+        {"a product one past the top", Top, 2, 1073741824, false, Top},
+        {"a product that wraps to 0", Top, 4, 1073741824, false, Top},
+        {"a product that wraps to 2", Top, 3, 1431655766, false, Top},
+        {"a product that wraps negative", 1000, 3, 1000000000, false, 1000},
+        {"the lowest amount once credits up to the cap", 100, 1, Bottom, true, Top},
+        {"the lowest amount negated is past the top", Top, -1, Bottom, false, Top},
+        {"the lowest amount twice over", 0, Bottom, Bottom, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Balance("Bank", c.balance);
+        refusals->raised.clear();
+        const std::map<std::string, int32_t> price = {{"Bank", c.amount}};
+        EXPECT_EQ(inventory->IsAffordCurrency(price, c.time), c.paid);
+        inventory->PayCurrency(price, c.time);
+        EXPECT_EQ(inventory->GetCurrencyValue("Bank"), c.final);
+        if (c.paid) {
+            ASSERT_EQ(updates->raised.size(), 1u);
+            EXPECT_EQ(updates->raised[0].Amount, c.final - c.balance);
+            EXPECT_TRUE(refusals->raised.empty());
+        } else {
+            EXPECT_TRUE(updates->raised.empty());
+            ASSERT_EQ(refusals->raised.size(), 1u);
+            EXPECT_EQ(refusals->raised[0].Id, "Bank");
+        }
+    }
 }
 
 TEST_F(InventoryTest, TheTemporaryCurrencyTakesTheBalanceAndHandsBackWhatIsLeft) {

@@ -1,10 +1,12 @@
 #include "game/soundtrack/SoundTrackLoopsBaseOnFirstTrack.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/utility/Exceptions.h"
 #include "game/skin/SkeletonSkinService.h"
 #include "game/state/GameDataState.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 
 namespace game {
@@ -15,7 +17,10 @@ SoundTrackLoopsBaseOnFirstTrack::SoundTrackLoopsBaseOnFirstTrack(GameDataState& 
 
 float SoundTrackLoopsBaseOnFirstTrack::loopTimer() const { return gameDataState->GameTimeLoop.Value(); }
 
-void SoundTrackLoopsBaseOnFirstTrack::SetLoopTimer(float value) { gameDataState->GameTimeLoop.SetValue(value); }
+void SoundTrackLoopsBaseOnFirstTrack::SetLoopTimer(double value) {
+    loopTime = value;
+    gameDataState->GameTimeLoop.SetValue(static_cast<float>(value));
+}
 
 void SoundTrackLoopsBaseOnFirstTrack::BindData() {
     BaseSoundTrack::BindData();
@@ -36,6 +41,8 @@ void SoundTrackLoopsBaseOnFirstTrack::AddSoundTrack(const SoundSourceRef& audioS
     baseTrack = std::move(track);
     gameDataState->BeatTime = audioSource->clip()->length();
     SetLoopTimer(0);
+    const auto* mixer = audioSource->Core().mixer();
+    baseStartSample = mixer ? mixer->renderedFrames() : -1;
     PlayBaseTrack();
 }
 
@@ -62,13 +69,23 @@ void SoundTrackLoopsBaseOnFirstTrack::InternalTick() {
         SetLoopTimer(0);
         return;
     }
-    float timer = loopTimer() + platform::Time::deltaTime();
     auto* base = baseTrack->AudioSource.Get();
+    // A base track started in this frame before the tick sounds from this frame's render on:
+    // counting this frame's time already would cut the first pass a frame short.
+    if (baseStartSample >= 0) {
+        const auto* mixer = base ? base->Core().mixer() : nullptr;
+        if (mixer && mixer->renderedFrames() == baseStartSample) return;
+        baseStartSample = -1;
+    }
+    // The scaled step in double, as the clock keeps it (its float copy is rounded).
+    double timer = loopTime + platform::Time::unscaledDeltaTimeAsDouble() * platform::Time::timeScale();
     const auto& clip = base ? base->clip() : nullptr;
-    float length = clip ? clip->length() : 0.0f;
-    if (length > 0 && timer >= length) {
+    const double length = clip && clip->frequency() > 0 ? static_cast<double>(clip->samples()) / clip->frequency() : 0.0;
+    // Within half an output sample of the clip's end the whole clip has been rendered.
+    constexpr double sameSample = 0.5 / platform::AudioMixer::SampleRate;
+    if (length > 0 && timer >= length - sameSample) {
         // One wrap per frame; a frame longer than the loop keeps the phase through the remainder.
-        SetLoopTimer(std::fmod(timer, length));
+        SetLoopTimer(std::max(0.0, timer - length * std::floor((timer + sameSample) / length)));
         PlayBaseTrack();
         PlaySyncedTracks();
         return;

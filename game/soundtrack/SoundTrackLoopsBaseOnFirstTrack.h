@@ -4,6 +4,7 @@
 
 #include <boost/describe.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,13 +39,20 @@ protected:
     void InternalTick() override;
 
 private:
-    void SetLoopTimer(float value);
+    void SetLoopTimer(double value);
     void PlayTrack(const SoundTrack& track);
     void PlayBaseTrack();
     void PlaySyncedTracks();
 
     std::optional<SoundTrack> baseTrack;
     std::vector<SoundTrack> syncedTracks;
+    // The time since the last wrap, of which the loop timer is the single-precision copy. Frame
+    // steps summed in single precision drift off the clip's length (720 steps of 1/60 s fall
+    // short of 12 s), which would put a wrap a frame late.
+    double loopTime = 0;
+    // The mixer's sample count when the base track was started; while the mixer has rendered
+    // nothing since, none of the clip has sounded.
+    int64_t baseStartSample = -1;
     GameDataState* gameDataState;
     SkeletonSkinService* skinService;
 };

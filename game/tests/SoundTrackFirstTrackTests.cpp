@@ -5,6 +5,8 @@
 #include "game/soundtrack/SoundTrackManagerFactory.h"
 #include "platform/anim/skeleton/AnimationState.h"
 
+#include <utility>
+
 using namespace soundtest;
 using game::SoundTrackLoopsBaseOnFirstTrack;
 
@@ -57,6 +59,7 @@ TEST_F(FirstTrack, FirstClipSetsTheLoopAndLaterOnesJoinAtTheWrap) {
 
 TEST_F(FirstTrack, LongFrameRestartsOnceAndKeepsThePhase) {
     manager->AddSoundTrack(Slot("A", Clip("a", 6.0)));
+    platform::FrameLoop::Main().RunFrame();  // the clip sounds from here, the loop's time 0
     platform::FrameLoop::Main().SetFixedStep(13.0);
     platform::FrameLoop::Main().RunFrame();
     EXPECT_NEAR(manager->loopTimer(), 1.0f, 1e-5);
@@ -137,6 +140,67 @@ TEST_F(FirstTrack, TheStateOwnsItsManagerWithoutARingAndTheContainerDisposesIt) 
     state.reset();
     EXPECT_TRUE(weak.expired());  // nothing left to break by hand
 }
+
+// Where in its frame the first character lands: before the frame's tick, after it, or between frames.
+enum class Landing { BeforeTheTick, AfterTheTick, BetweenFrames };
+
+struct WrapCase {
+    double clip;  // seconds
+    Landing landing;
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.clip << " s, landing " << static_cast<int>(c.landing); }
+
+class FirstTrackWraps : public FirstTrack, public ::testing::WithParamInterface<WrapCase> {
+protected:
+    // Adds the source in frame 30 (at 0.500 s), in the given place of the frame; returns the mixer
+    // sample at which the source can first sound.
+    int64_t LandAtHalfASecond(const game::SoundSourceRef& source, Landing landing) {
+        auto& loop = platform::FrameLoop::Main();
+        loop.RunFrames(landing == Landing::BetweenFrames ? 30 : 29);
+        int64_t from = -1;
+        auto add = [&] {
+            from = platform::AudioMixer::Main().renderedFrames();
+            manager->AddSoundTrack(source);
+        };
+        if (landing == Landing::BetweenFrames) {
+            add();
+        } else {
+            bool done = false;
+            auto hook = loop.Subscribe(landing == Landing::BeforeTheTick ? platform::FramePhase::Update : platform::FramePhase::LateUpdate,
+                                       [&] {
+                                           if (!std::exchange(done, true)) add();
+                                       });
+            loop.RunFrame();
+        }
+        EXPECT_EQ(Frame(), 30);
+        return from;
+    }
+};
+
+TEST_P(FirstTrackWraps, EveryPassIsTheWholeClipForTenMinutes) {
+    const auto& c = GetParam();
+    auto a = Slot("A", Clip("a", c.clip));
+    auto b = Slot("B", Clip("b", 2.0));
+    const int64_t origin = LandAtHalfASecond(a, c.landing);
+    RunSeconds(3.0);
+    manager->AddSoundTrack(b);
+    RunSeconds(600.0);
+
+    const int64_t clipSamples = std::llround(c.clip * 48000);
+    auto startsA = Starts(*a);
+    ASSERT_EQ(startsA.size(), static_cast<size_t>((platform::AudioMixer::Main().renderedFrames() - origin) / clipSamples + 1));
+    for (size_t k = 0; k < startsA.size(); ++k)
+        ASSERT_EQ(startsA[k], origin + static_cast<int64_t>(k) * clipSamples) << "start " << k << " of A";
+    // The later character restarts with the first, on the same sample, from the first wrap on.
+    std::vector<int64_t> wraps(startsA.begin() + 1, startsA.end());
+    EXPECT_EQ(Starts(*b), wraps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, FirstTrackWraps,
+                         ::testing::Values(WrapCase{8.0, Landing::BeforeTheTick}, WrapCase{8.0, Landing::AfterTheTick},
+                                           WrapCase{8.0, Landing::BetweenFrames}, WrapCase{12.0, Landing::BeforeTheTick},
+                                           WrapCase{12.0, Landing::AfterTheTick}, WrapCase{12.0, Landing::BetweenFrames}));
 
 TEST(SoundTrackManagerFactory, ModeThatNamesNoManagerGivesNone) {
     auto container = platform::di::DiContainer::Create();

@@ -26,14 +26,6 @@ void PrintTo(const GridCase& c, std::ostream* os) { *os << c.mode << ", beat " <
 
 class RenderedGrid : public SoundTrackTest, public ::testing::WithParamInterface<GridCase> {};
 
-// Every mixer start of a source, as output samples.
-std::vector<int64_t> Starts(const platform::AudioSource& source) {
-    std::vector<int64_t> out;
-    for (auto& e : source.Core().events())
-        if (e.kind == platform::AudioSourceEventKind::Started) out.push_back(e.outputSample);
-    return out;
-}
-
 TEST_P(RenderedGrid, RestartsStayWithinOneFrameOfTheGridForTenMinutes) {
     const auto& c = GetParam();
     state->BeatTime = c.beat;

@@ -62,6 +62,14 @@ struct Report {
 };
 inline std::ostream& operator<<(std::ostream& os, const Report& r) { return os << "{" << r.frame << ", " << r.slot << "}"; }
 
+// Every mixer start of a source, as output samples.
+inline std::vector<int64_t> Starts(const platform::AudioSource& source) {
+    std::vector<int64_t> out;
+    for (auto& e : source.Core().events())
+        if (e.kind == platform::AudioSourceEventKind::Started) out.push_back(e.outputSample);
+    return out;
+}
+
 class SoundTrackTest : public ::testing::Test {
 protected:
     void SetUp() override {

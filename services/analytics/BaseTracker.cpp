@@ -19,7 +19,13 @@ void BaseTracker::Init() {
 }
 
 platform::Task<> BaseTracker::InitAsync() {
-    co_await TrackerSetup();
+    // A tracker that cannot start (its keys missing from the configuration) says why and stays
+    // not ready: its events wait, and the rest of the game goes on.
+    try {
+        co_await TrackerSetup();
+    } catch (const std::exception& e) {
+        platform::Console::Error(e.what());
+    }
 }
 
 std::string BaseTracker::ClassName(const IEvent& trackedEvent) {

@@ -286,14 +286,36 @@ TEST_F(Analytics, AttributionTrackerReportsPurchasesAndAdRevenueInItsOwnForm) {
     EXPECT_EQ(servicestest::CallNames(calls).back(), "SendEvent game_started");
 }
 
-TEST_F(Analytics, AttributionTrackerWithoutADeveloperKeyMakesNoCall) {
-    config->appsflyerDevKeyAndroid.clear();
-    auto appsflyer = MakeAppsflyer();
-    service->Start();
-    service->Track(std::make_shared<Heartbeat>());
-    Run(0.1);
-    EXPECT_TRUE(Calls("attribution").empty());
-    EXPECT_TRUE(console.ContainsSubstring("Appsflyer can't be initialized, Appsflyer DevKey not found"));
+TEST_F(Analytics, AttributionTrackerWithoutItsKeysRefusesToStartInWordsAndTheOthersGoOn) {
+    struct Case {
+        const char* appId;
+        const char* devKey;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {{"", "dev-key-secret", "Appsflyer can't be initialized, Appsflyer AppId not found"},
+                                     {"com.groovlin.test", "", "Appsflyer can't be initialized, Appsflyer DevKey not found"},
+                                     {"", "", "Appsflyer can't be initialized, Appsflyer AppId not found"}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.refusal);
+        platform::Application::SetIdentifier(c.appId);
+        config->appsflyerDevKeyAndroid = c.devKey;
+        auto appsflyer = MakeAppsflyer();
+        auto firebase = MakeFirebase();
+        remote->fetched = true;
+        service->Start();
+        service->Track(std::make_shared<Heartbeat>());
+        Run(0.1);
+        EXPECT_TRUE(Calls("attribution").empty());
+        EXPECT_FALSE(appsflyer->TrackerReady().GetTask().IsCompleted());
+        EXPECT_THAT(console.Texts(platform::LogType::Info), testing::Contains("setting up appsflyer tracker"));
+        EXPECT_THAT(console.Texts(platform::LogType::Error), ElementsAre(c.refusal));
+        EXPECT_THAT(console.Texts(platform::LogType::Exception), testing::IsEmpty());
+        // The analytics tracker beside it sends on.
+        auto names = servicestest::CallNames(Calls("analytics"));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "LogEvent heartbeat"), static_cast<std::ptrdiff_t>(i + 1));
+        console.Clear();
+    }
 }
 
 TEST_F(Analytics, TheSdkCallbackObjectLogsValidationsWhileItLivesAndTheTrackerStartsWithoutOne) {
