@@ -565,6 +565,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 
 TEST_F(PlayerCommandLine, APlayerHoldsItsDataFolderAndAnInterruptedPlayLeavesTheEarlierFiles) {
     std::ofstream(dir_ / "long.play") << "wait 600\n";
+    std::ofstream(dir_ / "ten.play") << "wait 10\n";
     const std::vector<std::string> outputs = {"song.wav", "screens.log", "ads.jsonl", "analytics.jsonl"};
     fs::create_directories(dir_ / "out");
     for (const auto& name : outputs) std::ofstream(dir_ / "out" / name) << "earlier " << name;
@@ -574,16 +575,21 @@ TEST_F(PlayerCommandLine, APlayerHoldsItsDataFolderAndAnInterruptedPlayLeavesThe
         RunSettings first;
         first.name = "first";
         pid_t pid = Start({"play", "--script", "long.play", "--out", "out"}, first);
-        // Under way: every output is being written beside its name.
-        ASSERT_TRUE(WaitFor([&] { return TemporaryFiles(dir_ / "out").size() == outputs.size(); })) << ReadFile(dir_ / "first.stderr");
+        // Under way: the game has loaded the player records.
+        if (!WaitFor([&] { return ReadFile(data_ / "groovlin.log").find("Device Id: ") != std::string::npos; })) {
+            kill(pid, SIGKILL);
+            FAIL() << Wait(pid, first).err;
+        }
 
         // A second player on the same data folder is refused before it touches anything.
-        Outcome second = Player({"play", "--script", "long.play", "--out", "other"});
+        Outcome second = Player({"play", "--script", "ten.play", "--out", "other"});
         EXPECT_EQ(second.status, 1);
         EXPECT_EQ(second.err, "groovlin: The data folder " + data_.string() +
                                   " is in use by another groovlin run; wait for it to end, or give another --data-dir\n");
         EXPECT_FALSE(fs::exists(dir_ / "other"));
         EXPECT_THAT(ReadFile(data_ / "groovlin.log"), HasSubstr("Device Id: "));
+        // Every output is being written beside its name.
+        EXPECT_EQ(TemporaryFiles(dir_ / "out").size(), outputs.size());
 
         kill(pid, sig);
         EXPECT_EQ(Wait(pid, first).status, 128 + sig);
@@ -607,12 +613,15 @@ TEST_F(PlayerCommandLine, AnInterruptedMixLeavesNeitherItsTemporaryFolderNorItsS
         mix.temporary = dir_ / "tmp";
         pid_t pid = Start({"mix", "--level", "1", "--add", "0:drummer", "--seconds", "3600", "--out", "song.wav"}, mix);
         // Under way: the mix's game has its folder, with its SDK logs in it.
-        ASSERT_TRUE(WaitFor([&] {
-            std::error_code error;
-            for (auto& folder : fs::directory_iterator(dir_ / "tmp", error))
-                if (fs::exists(folder.path() / "analytics.jsonl", error)) return true;
-            return false;
-        })) << ReadFile(dir_ / "mix.stderr");
+        if (!WaitFor([&] {
+                std::error_code error;
+                for (auto& folder : fs::directory_iterator(dir_ / "tmp", error))
+                    if (fs::exists(folder.path() / "analytics.jsonl", error)) return true;
+                return false;
+            })) {
+            kill(pid, SIGKILL);
+            FAIL() << Wait(pid, mix).err;
+        }
         kill(pid, sig);
         EXPECT_EQ(Wait(pid, mix).status, 128 + sig);
         EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
