@@ -10,7 +10,7 @@
 namespace app {
 
 int RunCharactersJob(Terminal& terminal) {
-    GameTables tables;
+    GameTables tables(terminal);
     std::vector<std::vector<std::string>> rows{{"CHARACTER", "LEVELS", "CLIP", "LOCKED"}};
     for (const auto& [id, character] : tables.characters()) {
         std::string levels;

@@ -8,7 +8,8 @@ namespace app {
 
 enum ExitCode : int {
     ExitOk = 0,
-    // The run failed: the output or the data folder could not be written, the tables could not be read.
+    // The run failed: the output or the data folder could not be written (or another player holds the
+    // folder), the player records could not be saved, the tables could not be read.
     ExitFailed = 1,
     // The command line was wrong: an unknown option, subcommand, level or character, a bad time or length.
     ExitUsage = 2,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ExitCodes.h"
+#include "GameTables.h"
 #include "content/game/GameScenes.h"
 #include "content/ui/ScreenFlowContent.h"
 #include "game/audio/GeneratedClips.h"
@@ -38,7 +39,7 @@ fs::path Absolute(const fs::path& path) {
 
 } // namespace
 
-GameSession::GameSession(const GameSessionOptions& options) {
+GameSession::GameSession(const GameSessionOptions& options) : terminal_(options.terminal) {
     try {
         // The SDKs draw their chances from the engine's random source when they read their settings.
         platform::Random::InitState(options.seed);
@@ -76,6 +77,7 @@ GameSession::~GameSession() { Cleanup(); }
 
 void GameSession::Cleanup() {
     adWatch_.clear();
+    tableFaults_ = {};
     auto& mixer = platform::AudioMixer::Main();
     try {
         mixer.CloseWavOutput();
@@ -117,6 +119,7 @@ platform::di::DiContainer& GameSession::Start(const std::function<void(platform:
         project.Install(installer);
     });
     auto& project = platform::ProjectContext::Container();
+    if (terminal_) tableFaults_ = ReportTableFaults(*project.Resolve<platform::di::SignalBus>(), *terminal_);
     if (beforeScene) beforeScene(project);
     manager_ = project.Resolve<ui::ScreenManager>();
     platform::SceneManager::LoadScene(content::LoadingSceneName);

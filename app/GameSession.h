@@ -21,6 +21,8 @@ class ScreenManager;
 
 namespace app {
 
+class Terminal;
+
 // Frames run at 60 a second of game time, as on a device.
 constexpr double kGameFrameStep = 1.0 / 60.0;
 
@@ -32,6 +34,8 @@ struct GameSessionOptions {
     std::optional<platform::sdk::AdNetworkProfile> adProfile;
     // Remote values file; empty: the packaged ones.
     std::filesystem::path remoteConfigFile;
+    // Where a design table that the game could not read whole is said; none: nowhere.
+    Terminal* terminal = nullptr;
 };
 
 class GameSession {
@@ -59,7 +63,9 @@ private:
     void Cleanup();
 
     std::shared_ptr<ui::ScreenManager> manager_;
+    Terminal* terminal_ = nullptr;
     std::vector<platform::Subscription> adWatch_;
+    platform::Subscription tableFaults_;
     int64_t adsShown_ = 0;
 };
 

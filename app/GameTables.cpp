@@ -1,7 +1,13 @@
 #include "GameTables.h"
 
+#include <mutex>
+#include <set>
+
 #include "ExitCodes.h"
+#include "Terminal.h"
+#include "blueprint/flow/BlueprintSignals.h"
 #include "game/project/HeadlessProject.h"
+#include "platform/di/SignalBus.h"
 
 namespace app {
 
@@ -16,8 +22,23 @@ std::string IdsOf(const Table& table) {
 
 } // namespace
 
-GameTables::GameTables() : project_(game::CreateHeadlessProject()) {
+platform::Subscription ReportTableFaults(platform::di::SignalBus& bus, Terminal& terminal) {
+    return bus.Subscribe<blueprint::BlueprintReadFailedSignal>([&terminal](const blueprint::BlueprintReadFailedSignal& fault) {
+        static std::mutex mutex;
+        static std::set<std::string> said;
+        std::string text = "the design table " + (fault.DataPath.empty() ? fault.Blueprint : fault.DataPath + ".csv") +
+                           " was not read whole: " + fault.Reason;
+        {
+            std::lock_guard lock(mutex);
+            if (!said.insert(text).second) return;
+        }
+        terminal.Warning(text);
+    });
+}
+
+GameTables::GameTables(Terminal& terminal) : project_(game::CreateHeadlessProject()) {
     try {
+        auto faults = ReportTableFaults(*project_->Resolve<platform::di::SignalBus>(), terminal);
         game::LoadDesignTables(*project_);
         levels_ = project_->Resolve<game::LevelBlueprint>();
         characters_ = project_->Resolve<game::CharacterBlueprint>();

@@ -8,14 +8,23 @@
 
 #include "game/blueprints/CharacterBlueprint.h"
 #include "game/blueprints/LevelBlueprint.h"
+#include "platform/core/Subscription.h"
 #include "platform/di/DiContainer.h"
 
 namespace app {
 
+class Terminal;
+
+// Says on stderr, as a warning, each design table that a load of the bus's project could not read
+// whole (a row it rejects, a cell that does not convert), while the subscription lives. A table is
+// named once per run however often it is loaded, so a job that reads the tables twice says it once.
+[[nodiscard]] platform::Subscription ReportTableFaults(platform::di::SignalBus& bus, Terminal& terminal);
+
 class GameTables {
 public:
-    // Builds the headless project and reads the tables; the preference store must be open.
-    GameTables();
+    // Builds the headless project and reads the tables, saying on `terminal` what a table could not
+    // read; the preference store must be open.
+    explicit GameTables(Terminal& terminal);
     // Disposes the project, which is the only way its objects let go of each other.
     ~GameTables();
     GameTables(const GameTables&) = delete;

@@ -25,7 +25,7 @@ std::string UnlockText(const game::LevelRecord& level) {
 } // namespace
 
 int RunLevelsJob(Terminal& terminal) {
-    GameTables tables;
+    GameTables tables(terminal);
     std::vector<std::vector<std::string>> rows{{"LEVEL", "NAME", "BEAT", "SOUND-TRACK MODE", "UNLOCK"}};
     for (const auto& [id, level] : tables.levels())
         rows.push_back({id, level.Description, fmt::format("{} s", level.BeatTime), level.SoundTrackLogicMode, UnlockText(level)});

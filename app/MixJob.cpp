@@ -14,6 +14,7 @@
 #include "ExitCodes.h"
 #include "GameSession.h"
 #include "GameTables.h"
+#include "Interrupt.h"
 #include "MixScript.h"
 #include "PendingFile.h"
 #include "ScriptRunner.h"
@@ -84,8 +85,8 @@ struct MixLevel {
     std::vector<std::pair<std::string, std::string>> records;
 };
 
-MixLevel ReadLevel(const std::string& levelId, const std::vector<MixEvent>& events) {
-    GameTables tables;
+MixLevel ReadLevel(const std::string& levelId, const std::vector<MixEvent>& events, Terminal& terminal) {
+    GameTables tables(terminal);
     const game::LevelRecord& level = tables.RequireLevel(levelId);
     for (auto& e : events) tables.RequireCharacter(e.character);
     MixLevel mix;
@@ -152,6 +153,12 @@ public:
         std::string pattern = (fs::temp_directory_path() / "groovlin-mix-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot make a temporary folder for the mix's game under " + fs::temp_directory_path().string());
         folder_ = pattern;
+        try {
+            interrupt_.emplace(folder_, RemovedOnInterrupt::Kind::Folder);
+        } catch (...) {
+            fs::remove(folder_);
+            throw;
+        }
         platform::Application::SetPersistentDataPath(folder_);
         platform::PlayerPrefs::OpenInMemory();
         for (const auto& [key, json] : level.records) platform::PlayerPrefs::SetString(key, json);
@@ -166,6 +173,7 @@ public:
         platform::Application::SetPersistentDataPath(playerData_);
         std::error_code error;
         fs::remove_all(folder_, error);
+        interrupt_.reset();
     }
     MixRecords(const MixRecords&) = delete;
     MixRecords& operator=(const MixRecords&) = delete;
@@ -174,6 +182,7 @@ public:
 
 private:
     fs::path playerStore_, playerData_, folder_;
+    std::optional<RemovedOnInterrupt> interrupt_;
 };
 
 // One stay of a character on a slot, from the frame it sounds there to the frame it is taken off.
@@ -239,11 +248,12 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
 
     // A missing folder or a file that cannot be written shows now, not after the work.
     PendingFile output(options.out);
-    const MixLevel level = ReadLevel(options.level, events);
+    const MixLevel level = ReadLevel(options.level, events, terminal);
 
     MixRecords records(level);
     GameSessionOptions sessionOptions;
     sessionOptions.adProfile = NoFillProfile();
+    sessionOptions.terminal = &terminal;
     GameSession session(sessionOptions);
     session.LogSdkCalls(records.folder() / "ads.jsonl", records.folder() / platform::sdk::AnalyticsLogFile);
     platform::ConsoleCapture kitErrors;

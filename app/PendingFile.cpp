@@ -4,38 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace app {
-
-namespace {
-
-// The temporary file that an interrupt removes on its way out; one pending file at a time.
-char g_interruptedPath[4096];
-
-extern "C" void RemoveOnSignal(int signal) {
-    if (g_interruptedPath[0]) unlink(g_interruptedPath);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void WatchSignals(const std::filesystem::path& path) {
-    std::string text = path.string();
-    if (text.size() >= sizeof g_interruptedPath) return;
-    std::memcpy(g_interruptedPath, text.c_str(), text.size() + 1);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemoveOnSignal);
-}
-
-void UnwatchSignals() {
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
-    g_interruptedPath[0] = '\0';
-}
-
-} // namespace
 
 PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(target)) {
     auto fail = [&](const std::string& why) { throw std::runtime_error("Cannot write " + target_.string() + ": " + why); };
@@ -46,18 +20,23 @@ PendingFile::PendingFile(std::filesystem::path target) : target_(std::move(targe
     if (!std::filesystem::exists(folder, error)) fail("the folder " + folder.string() + " does not exist");
     if (!std::filesystem::is_directory(folder, error)) fail(folder.string() + " is not a folder");
     temporary_ = folder / (target_.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+    // Watched from before it exists, so no interrupt can leave it behind.
+    interrupt_.emplace(temporary_, RemovedOnInterrupt::Kind::File);
     // The name holds the process id; one left by a killed run of an earlier process is stale.
     int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST && unlink(temporary_.c_str()) == 0)
         fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) fail(std::strerror(errno));
+    if (fd < 0) {
+        const int why = errno;
+        interrupt_.reset();
+        fail(std::strerror(why));
+    }
     close(fd);
-    WatchSignals(temporary_);
 }
 
 PendingFile::~PendingFile() {
     if (committed_) return;
-    UnwatchSignals();
+    interrupt_.reset();
     std::error_code ignored;
     std::filesystem::remove(temporary_, ignored);
 }
@@ -67,7 +46,7 @@ void PendingFile::Commit() {
     std::filesystem::rename(temporary_, target_, error);
     if (error) throw std::runtime_error("Cannot write " + target_.string() + ": " + error.message());
     committed_ = true;
-    UnwatchSignals();
+    interrupt_.reset();
 }
 
 } // namespace app

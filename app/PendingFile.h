@@ -1,8 +1,12 @@
 // A file written under a temporary name beside its target and moved onto the target only once it is
-// complete, so a run that fails or is killed never leaves a broken file where an earlier good one was.
+// complete, so a run that fails or is killed never leaves a broken file where an earlier good one was,
+// and an interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary file on its way out.
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "Interrupt.h"
 
 namespace app {
 
@@ -26,6 +30,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     bool committed_ = false;
+    std::optional<RemovedOnInterrupt> interrupt_;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "ExitCodes.h"
 #include "GameSession.h"
+#include "PendingFile.h"
 #include "PlayScript.h"
 #include "ScreenLog.h"
 #include "ScriptRunner.h"
@@ -28,6 +30,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/context/SceneContext.h"
+#include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
@@ -42,9 +45,24 @@ constexpr double kFrameStep = 1.0 / 60.0;
 constexpr const char* kSongFile = "song.wav";
 constexpr const char* kAdsFile = "ads.jsonl";
 
-void EmptyFile(const fs::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot write " + file.string());
+// The run's files, each written beside its name and moved onto it only once complete, so a run that
+// fails or is interrupted leaves an earlier run's files as they were.
+struct PlayOutputs {
+    explicit PlayOutputs(const fs::path& folder)
+        : song(folder / kSongFile), screens(folder / ScreenLog::FileName), ads(folder / kAdsFile),
+          analytics(folder / platform::sdk::AnalyticsLogFile) {}
+
+    void Commit() {
+        for (auto* file : {&song, &screens, &ads, &analytics}) file->Commit();
+    }
+
+    PendingFile song, screens, ads, analytics;
+};
+
+// The mixer drops a WAV output that fails to write and says why on the console.
+std::string WriteFailure(const fs::path& target, const platform::ConsoleCapture& kitErrors) {
+    auto errors = kitErrors.Texts(platform::LogType::Error);
+    return "Writing " + target.string() + " failed" + (errors.empty() ? "" : ": " + errors.back());
 }
 
 // Events the analytics and attribution stand-ins received, from the log they wrote.
@@ -147,29 +165,30 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
         throw UsageError(e.what());
     }
 
+    const fs::path out = options.out;
+    // Made before the session and so undone after it: the game's last frames may still log.
+    std::optional<PlayOutputs> outputs;
     GameSessionOptions sessionOptions;
     sessionOptions.seed = options.seed;
     sessionOptions.adsFile = options.ads;
     sessionOptions.remoteConfigFile = options.remoteConfig;
+    sessionOptions.terminal = &terminal;
     GameSession session(sessionOptions);
 
-    const fs::path out = options.out;
     std::error_code error;
     fs::create_directories(out, error);
     if (error || !fs::is_directory(out))
         throw std::runtime_error("Cannot use the output folder " + out.string() + (error ? ": " + error.message() : ": it is not a folder"));
-    // Each run's folder holds that run's logs only.
-    EmptyFile(out / kAdsFile);
-    EmptyFile(out / platform::sdk::AnalyticsLogFile);
-    session.LogSdkCalls(out / kAdsFile, out / platform::sdk::AnalyticsLogFile);
-    ScreenLog screens(out / ScreenLog::FileName);
+    outputs.emplace(out);
+    session.LogSdkCalls(outputs->ads.temporary(), outputs->analytics.temporary());
+    ScreenLog screens(outputs->screens.temporary());
+    platform::ConsoleCapture kitErrors;
 
     auto& mixer = platform::AudioMixer::Main();
-    const fs::path song = out / kSongFile;
     try {
-        mixer.OpenWavOutput(song.string());
+        mixer.OpenWavOutput(outputs->song.temporary().string());
     } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot write " + song.string() + ": " + e.what());
+        throw std::runtime_error("Cannot write " + outputs->song.target().string() + ": " + e.what());
     }
     const int64_t songStart = mixer.renderedFrames();
 
@@ -182,40 +201,73 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     const double begin = platform::Time::unscaledTimeAsDouble();
     ScriptRunner runner([&] {
         // The mixer drops an output that fails to write and says why on the console.
-        if (!mixer.wavOutputOpen()) throw std::runtime_error("Writing " + song.string() + " failed");
+        if (!mixer.wavOutputOpen()) throw std::runtime_error(WriteFailure(outputs->song.target(), kitErrors));
+        if (!screens.Failure().empty())
+            throw std::runtime_error("Writing " + outputs->screens.target().string() + " failed: " + screens.Failure());
         singers.AfterFrame();
         if (scriptSeconds > 0) terminal.Progress(std::min(1.0, (platform::Time::unscaledTimeAsDouble() - begin) / scriptSeconds));
     }, SlotDropRule());
 
-    auto summary = [&] {
-        const double seconds = static_cast<double>(mixer.renderedFrames() - songStart) / platform::AudioMixer::SampleRate;
-        terminal.Report(fmt::format("Wrote {}: {} ({:.3f} s), {} ({} lines), {}, {}", out.string(), kSongFile, seconds, ScreenLog::FileName,
-                                    screens.Events().size(), kAdsFile, platform::sdk::AnalyticsLogFile));
-        int64_t records = 0;
-        try {
-            records = SaveRecords();
-        } catch (const std::exception& e) {
-            terminal.Warning(std::string("the player records were not saved at the end: ") + e.what());
-        }
-        terminal.Report(fmt::format("Summary: level {}, characters sung {}, ads shown {}, events sent {}, records saved {}",
-                                    singers.Level().empty() ? "-" : singers.Level(), singers.CharactersSung(), session.AdsShown(),
-                                    EventsSent(out / platform::sdk::AnalyticsLogFile), records));
-    };
+    // What ended the run early: a line that could not be carried out keeps the outputs written
+    // until then; any other failure (an output that cannot be written) keeps the earlier ones.
+    std::exception_ptr failure;
+    bool keepOutputs = true;
     ScriptOutcome outcome;
     try {
         outcome = runner.Run(script);
     } catch (const ScriptError&) {
-        terminal.EndProgress();
-        mixer.CloseWavOutput();
-        summary();
-        throw;
+        failure = std::current_exception();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+        keepOutputs = false;
     }
     terminal.EndProgress();
-    mixer.CloseWavOutput();
-    if (outcome.quitLine && outcome.quitLine != script.lines.back().number)
+    std::string outputFailure;
+    try {
+        const bool wasOpen = mixer.wavOutputOpen();
+        mixer.CloseWavOutput();
+        if (!wasOpen && keepOutputs) throw std::runtime_error(WriteFailure(outputs->song.target(), kitErrors));
+        screens.Close();
+        if (!screens.Failure().empty())
+            throw std::runtime_error("Writing " + outputs->screens.target().string() + " failed: " + screens.Failure());
+    } catch (const std::exception& e) {
+        outputFailure = e.what();
+        keepOutputs = false;
+    }
+    if (!failure && outcome.quitLine && outcome.quitLine != script.lines.back().number)
         terminal.Warning(fmt::format("{}:{}: the game quit here; the lines after it were not run", script.source, outcome.quitLine));
-    summary();
-    return ExitOk;
+
+    // The records are saved however the run ended: an output that failed never costs them.
+    int64_t records = 0;
+    bool saved = true;
+    try {
+        records = SaveRecords();
+    } catch (const std::exception& e) {
+        saved = false;
+        terminal.Warning(std::string("the player records were not saved at the end: ") + e.what());
+    }
+    const int64_t events = EventsSent(outputs->analytics.temporary());
+    if (keepOutputs) {
+        try {
+            outputs->Commit();
+            // The game's last frames log on into the files under their own names.
+            session.LogSdkCalls(outputs->ads.target(), outputs->analytics.target());
+            const double seconds = static_cast<double>(mixer.renderedFrames() - songStart) / platform::AudioMixer::SampleRate;
+            terminal.Report(fmt::format("Wrote {}: {} ({:.3f} s), {} ({} lines), {}, {}", out.string(), kSongFile, seconds,
+                                        ScreenLog::FileName, screens.Events().size(), kAdsFile, platform::sdk::AnalyticsLogFile));
+        } catch (const std::exception& e) {
+            if (outputFailure.empty()) outputFailure = e.what();
+        }
+    }
+    terminal.Report(fmt::format("Summary: level {}, characters sung {}, ads shown {}, events sent {}, records saved {}",
+                                singers.Level().empty() ? "-" : singers.Level(), singers.CharactersSung(), session.AdsShown(), events,
+                                records));
+    if (failure) {
+        if (!outputFailure.empty()) terminal.Diagnostic("groovlin: " + outputFailure);
+        std::rethrow_exception(failure);
+    }
+    if (!outputFailure.empty()) throw std::runtime_error(outputFailure);
+    return saved ? ExitOk : ExitFailed;
 }
 
 } // namespace app

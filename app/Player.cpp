@@ -1,6 +1,12 @@
 #include "Player.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,7 +39,33 @@ Player::Player(PlayerOptions options, Terminal& terminal) : options_(std::move(o
 Player::~Player() {
     platform::PlayerPrefs::Close();
     log_.reset();
+    if (lock_ >= 0) close(lock_);
 }
+
+namespace {
+
+// Two players on one data folder would each save the records they loaded over the other's, so a
+// player takes the folder for its whole run. A lock of the open file, not a file that exists: the
+// system drops it when the process ends, also when it is killed.
+int LockDataFolder(const std::filesystem::path& folder) {
+    const auto file = folder / Player::LockFileName;
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("Cannot use the data folder " + folder.string() + ": " + std::strerror(errno));
+    int rc;
+    do rc = flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const int why = errno;
+        close(fd);
+        if (why == EWOULDBLOCK)
+            throw std::runtime_error("The data folder " + folder.string() +
+                                     " is in use by another groovlin run; wait for it to end, or give another --data-dir");
+        throw std::runtime_error("Cannot lock the data folder " + folder.string() + ": " + std::strerror(why));
+    }
+    return fd;
+}
+
+} // namespace
 
 void Player::Start() {
     if (options_.dataDir.empty()) throw std::runtime_error("No data folder: set --data-dir");
@@ -42,6 +74,8 @@ void Player::Start() {
     if (error || !std::filesystem::is_directory(options_.dataDir))
         throw std::runtime_error("Cannot use the data folder " + options_.dataDir.string() +
                                  (error ? ": " + error.message() : ": it is not a folder"));
+    // Before the log: a second player must not empty the running one's log either.
+    lock_ = LockDataFolder(options_.dataDir);
     log_ = std::make_unique<KitLog>(options_.dataDir, terminal_, options_.verbose);
     auto& registry = platform::TypeRegistry::Instance();
     platform::RegisterTypes(registry);
@@ -53,6 +87,11 @@ void Player::Start() {
     game::RegisterTypes(registry);
     platform::Application::SetPersistentDataPath(options_.dataDir);
     platform::PlayerPrefs::SetDataFolder(options_.dataDir);
+    // The player starts over from fresh records: unlocks and counters are gone from the store.
+    if (auto aside = platform::PlayerPrefs::MovedAside(); !aside.empty())
+        terminal_.Warning("the player records in " + platform::PlayerPrefs::Path().string() +
+                          " were damaged and could not be read; the file is kept as " + aside.string() +
+                          ", and this run starts from fresh records");
 }
 
 } // namespace app

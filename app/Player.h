@@ -27,14 +27,22 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Creates the data folder, starts the log file in it, registers the types of every layer and
-    // opens the preference store. Throws std::runtime_error saying what could not be done.
+    // Name of the lock file in the data folder; it stays there between runs.
+    static constexpr const char* LockFileName = "groovlin.lock";
+
+    // Creates the data folder and takes it for this run (another player running on it makes this
+    // throw, naming the folder), starts the log file in it, registers the types of every layer and
+    // opens the preference store; a damaged store that is moved aside is said on stderr. Throws
+    // std::runtime_error saying what could not be done.
     void Start();
 
 private:
     PlayerOptions options_;
     Terminal& terminal_;
     std::unique_ptr<KitLog> log_;
+    // Holds the exclusive lock of the data folder for the whole run; the system lets go of it when
+    // the process ends in any way.
+    int lock_ = -1;
 };
 
 } // namespace app

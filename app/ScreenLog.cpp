@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/core/Time.h"
@@ -51,8 +53,19 @@ void ScreenLog::Listen(platform::di::SignalBus& bus) {
 
 void ScreenLog::Write(const std::string& event) {
     events_.push_back(event);
+    if (!out_) return;
+    errno = 0;
     out_ << fmt::format("{:9.3f} s  frame {}  {}\n", platform::Time::timeAsDouble(), platform::Time::frameCount(), event);
     out_.flush();
+    if (!out_ && failure_.empty()) failure_ = errno ? std::strerror(errno) : "the file cannot be written";
+}
+
+void ScreenLog::Close() {
+    subscriptions_.clear();
+    if (!out_.is_open()) return;
+    errno = 0;
+    out_.close();
+    if (!out_ && failure_.empty()) failure_ = errno ? std::strerror(errno) : "the file cannot be written";
 }
 
 } // namespace app

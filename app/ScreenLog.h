@@ -27,6 +27,11 @@ public:
     // Listens to the screen-flow signals the bus (or a parent of it) declares, until destroyed.
     void Listen(platform::di::SignalBus& bus);
 
+    // Stops listening and closes the file.
+    void Close();
+    // Why a line could not be written (the system's reason); empty while every line was.
+    const std::string& Failure() const { return failure_; }
+
     // The lines written so far, without the time and frame ("opened  screen  ShowcaseListScreen").
     const std::vector<std::string>& Events() const { return events_; }
 
@@ -36,6 +41,7 @@ private:
     std::filesystem::path path_;
     std::ofstream out_;
     std::vector<std::string> events_;
+    std::string failure_;
     std::vector<platform::Subscription> subscriptions_;
 };
 

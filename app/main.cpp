@@ -27,8 +27,9 @@ const std::string kFooter = fmt::format(
     "\n"
     "Exit status:\n"
     "  {}  done\n"
-    "  {}  the run failed: an output or the data folder could not be written, the tables could not be read,\n"
-    "     a line of the play script could not be carried out\n"
+    "  {}  the run failed: an output or the data folder could not be written, another player holds the data\n"
+    "     folder, the player records could not be saved, the tables could not be read, a line of the play\n"
+    "     script could not be carried out\n"
     "  {}  the command line was wrong: an unknown option, level or character, a bad time or length, a play\n"
     "     script, ad profile or remote values file that is missing or does not read",
     app::KitLog::FileName, static_cast<int>(app::ExitOk), static_cast<int>(app::ExitFailed), static_cast<int>(app::ExitUsage));
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--seed", play.seed, "Seed of the engine's random source, which the SDK stand-ins draw from")->capture_default_str();
     playCommand->add_option("--ads", play.ads, "Ad-network profile (JSON) in place of the packaged Sdk/AdNetworkProfile.json");
     playCommand->add_option("--remote-config", play.remoteConfig, "Remote values (JSON) in place of the packaged Sdk/RemoteValues.json");
-    playCommand->add_option("--out", play.out, "Output folder: song.wav, screens.log, ads.jsonl, analytics.jsonl (emptied first)")
+    playCommand->add_option("--out", play.out, "Output folder: song.wav, screens.log, ads.jsonl, analytics.jsonl (each replaced once complete)")
         ->capture_default_str();
     playCommand->footer(app::kScriptFormatHelp);
     auto* levelsCommand = cli.add_subcommand("levels", "Lists the levels: id, name, beat, sound-track mode and what unlocks them");

@@ -3,18 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +47,18 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// How a run differs from a plain one.
+struct RunSettings {
+    // The player copy whose resource folder is this one (GROOVLIN_TEST_RESOURCES).
+    fs::path resources;
+    // The temporary folder (TMPDIR) of the run.
+    fs::path temporary;
+    // The largest file the run may write, as on a disk that fills up at that size.
+    long maxFileBytes = 0;
+    // Names the run's stdout and stderr files, so runs at once keep theirs apart.
+    std::string name = "run";
+};
+
 class PlayerCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,10 +69,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the player with `--data-dir` in the test's folder, from that folder.
-    Outcome Player(std::vector<std::string> args) {
-        args.insert(args.begin(), {GROOVLIN_PLAYER, "--data-dir", data_.string()});
-        fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    // Starts the player with `--data-dir` in the test's folder, from that folder.
+    pid_t Start(std::vector<std::string> args, const RunSettings& settings) {
+        args.insert(args.begin(), {settings.resources.empty() ? GROOVLIN_PLAYER : GROOVLIN_TEST_PLAYER, "--data-dir", data_.string()});
+        fs::path out = dir_ / (settings.name + ".stdout"), err = dir_ / (settings.name + ".stderr");
         pid_t pid = fork();
         if (pid == 0) {
             int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,20 +82,35 @@ protected:
             if (chdir(dir_.c_str()) != 0) _exit(127);
             // Leaks count here: a failing run must end as cleanly as a good one.
             setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+            if (!settings.resources.empty()) setenv("GROOVLIN_TEST_RESOURCES", settings.resources.c_str(), 1);
+            if (!settings.temporary.empty()) setenv("TMPDIR", settings.temporary.c_str(), 1);
+            if (settings.maxFileBytes > 0) {
+                // A write past the limit fails with an error of the system's, as on a full disk.
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{static_cast<rlim_t>(settings.maxFileBytes), static_cast<rlim_t>(settings.maxFileBytes)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return pid;
+    }
+
+    // Waits for a run that Start began; a run ended by a signal has the status 128 + the signal.
+    Outcome Wait(pid_t pid, const RunSettings& settings) {
         int status = 0;
         waitpid(pid, &status, 0);
         Outcome run;
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
+        run.out = ReadFile(dir_ / (settings.name + ".stdout"));
+        run.err = ReadFile(dir_ / (settings.name + ".stderr"));
         return run;
     }
+
+    Outcome Player(std::vector<std::string> args, const RunSettings& settings = {}) { return Wait(Start(std::move(args), settings), settings); }
 
     fs::path dir_;
     fs::path data_;
@@ -508,7 +542,191 @@ TEST_F(PlayerCommandLine, AMixPlaysLockedCharactersOfALockedLevelOnTheStageWithN
     }
     // The mix played a game of its own: the player's records and data folder are as they were.
     for (auto& entry : fs::directory_iterator(data_))
-        EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("groovlin.log", "PlayerPrefs.sqlite")) << entry.path();
+        EXPECT_THAT(entry.path().filename().string(), testing::AnyOf("groovlin.log", "groovlin.lock", "PlayerPrefs.sqlite")) << entry.path();
+}
+
+// Waits (a minute of real time at most) until `ready` holds, for runs under way in the background.
+bool WaitFor(const std::function<bool()>& ready) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1); std::chrono::steady_clock::now() < until;) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ready();
+}
+
+// The files of `folder` that are written beside their names (".tmp").
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(PlayerCommandLine, APlayerHoldsItsDataFolderAndAnInterruptedPlayLeavesTheEarlierFiles) {
+    std::ofstream(dir_ / "long.play") << "wait 600\n";
+    std::ofstream(dir_ / "ten.play") << "wait 10\n";
+    const std::vector<std::string> outputs = {"song.wav", "screens.log", "ads.jsonl", "analytics.jsonl"};
+    fs::create_directories(dir_ / "out");
+    for (const auto& name : outputs) std::ofstream(dir_ / "out" / name) << "earlier " << name;
+    // SIGKILL last: it leaves its temporary files behind, which nothing can remove.
+    for (int sig : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        RunSettings first;
+        first.name = "first";
+        pid_t pid = Start({"play", "--script", "long.play", "--out", "out"}, first);
+        // Under way: the game has loaded the player records.
+        if (!WaitFor([&] { return ReadFile(data_ / "groovlin.log").find("Device Id: ") != std::string::npos; })) {
+            kill(pid, SIGKILL);
+            FAIL() << Wait(pid, first).err;
+        }
+
+        // A second player on the same data folder is refused before it touches anything.
+        Outcome second = Player({"play", "--script", "ten.play", "--out", "other"});
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(second.err, "groovlin: The data folder " + data_.string() +
+                                  " is in use by another groovlin run; wait for it to end, or give another --data-dir\n");
+        EXPECT_FALSE(fs::exists(dir_ / "other"));
+        EXPECT_THAT(ReadFile(data_ / "groovlin.log"), HasSubstr("Device Id: "));
+        // Every output is being written beside its name.
+        EXPECT_EQ(TemporaryFiles(dir_ / "out").size(), outputs.size());
+
+        kill(pid, sig);
+        EXPECT_EQ(Wait(pid, first).status, 128 + sig);
+        for (const auto& name : outputs) EXPECT_EQ(ReadFile(dir_ / "out" / name), "earlier " + name) << name;
+        if (sig != SIGKILL) {
+            EXPECT_THAT(TemporaryFiles(dir_ / "out"), testing::IsEmpty());
+        }
+        // The system let go of the folder with the process, however it ended.
+        Outcome after = Player({"levels"});
+        EXPECT_EQ(after.status, 0) << after.err;
+    }
+}
+
+TEST_F(PlayerCommandLine, AnInterruptedMixLeavesNeitherItsTemporaryFolderNorItsSong) {
+    fs::create_directories(dir_ / "tmp");
+    std::ofstream(dir_ / "song.wav") << "an earlier song";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        RunSettings mix;
+        mix.name = "mix";
+        mix.temporary = dir_ / "tmp";
+        pid_t pid = Start({"mix", "--level", "1", "--add", "0:drummer", "--seconds", "3600", "--out", "song.wav"}, mix);
+        // Under way: the mix's game has its folder, with its SDK logs in it.
+        if (!WaitFor([&] {
+                std::error_code error;
+                for (auto& folder : fs::directory_iterator(dir_ / "tmp", error))
+                    if (fs::exists(folder.path() / "analytics.jsonl", error)) return true;
+                return false;
+            })) {
+            kill(pid, SIGKILL);
+            FAIL() << Wait(pid, mix).err;
+        }
+        kill(pid, sig);
+        EXPECT_EQ(Wait(pid, mix).status, 128 + sig);
+        EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
+        EXPECT_THAT(TemporaryFiles(dir_), testing::IsEmpty());
+        EXPECT_EQ(ReadFile(dir_ / "song.wav"), "an earlier song");
+    }
+}
+
+TEST_F(PlayerCommandLine, AClosingSaveThatFailsEndsThePlayWithStatusOne) {
+    std::ofstream(dir_ / "ten.play") << "wait 10\n";
+    ASSERT_EQ(Player({"play", "--script", "ten.play", "--out", "out"}).status, 0);
+    // Another program holds the store's write lock for the whole run.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data_ / "PlayerPrefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Outcome run = Player({"play", "--script", "ten.play", "--out", "out"});
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("groovlin: warning: the player records were not saved at the end: "));
+    EXPECT_THAT(run.err, HasSubstr("database is locked"));
+    ExpectCleanEnd(run);
+}
+
+TEST_F(PlayerCommandLine, AnOutputThatCannotBeWrittenKeepsTheEarlierFilesAndCostsNoRecords) {
+    std::ofstream(dir_ / "ten.play") << "wait 10\n";
+    fs::create_directories(dir_ / "out");
+    std::ofstream(dir_ / "out" / "song.wav") << "an earlier song";
+    // The disk fills up at 1 MB, half of the ten seconds' song.
+    RunSettings full;
+    full.maxFileBytes = 1 << 20;
+    Outcome run = Player({"play", "--script", "ten.play", "--out", "out"}, full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("groovlin: Writing out/song.wav failed: "));
+    EXPECT_THAT(run.err, HasSubstr(std::strerror(EFBIG)));
+    ExpectCleanEnd(run);
+    EXPECT_EQ(ReadFile(dir_ / "out" / "song.wav"), "an earlier song");
+    EXPECT_THAT(TemporaryFiles(dir_ / "out"), testing::IsEmpty());
+    // The session's records were saved all the same.
+    EXPECT_THAT(run.out, testing::ContainsRegex("records saved [1-9]"));
+    Outcome next = Player({});
+    EXPECT_TRUE(std::regex_search(next.out, std::regex(R"(Loaded ([0-9]+) records \(\1 stored, 0 new\))"))) << next.out;
+}
+
+TEST_F(PlayerCommandLine, ADamagedStoreThatIsMovedAsideIsSaidAlsoWhenQuiet) {
+    fs::create_directories(data_);
+    const std::string damaged = "not a database, but the player's records all the same";
+    std::ofstream(data_ / "PlayerPrefs.sqlite") << damaged;
+    Outcome run = Player({"--quiet", "levels"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.out, HasSubstr("Garage Groove"));
+    std::smatch kept;
+    ASSERT_TRUE(std::regex_search(run.err, kept, std::regex(R"(groovlin: warning: the player records in \S+ were damaged and could not be read; the file is kept as (\S+), )")))
+        << run.err;
+    EXPECT_EQ(ReadFile(kept[1].str()), damaged);
+}
+
+TEST_F(PlayerCommandLine, ATableThatRejectsARowIsSaidByEveryJobThatReadsIt) {
+    // The packaged resources, with a beat of 0 s for level 1.
+    const fs::path packaged = fs::path(GROOVLIN_CONTENT_DIR) / "Resources";
+    RunSettings tables;
+    tables.resources = dir_ / "resources";
+    fs::create_directories(tables.resources / "BlueprintData");
+    for (auto& entry : fs::directory_iterator(packaged))
+        if (entry.path().filename() != "BlueprintData") fs::create_symlink(entry.path(), tables.resources / entry.path().filename());
+    for (auto& entry : fs::directory_iterator(packaged / "BlueprintData"))
+        if (entry.path().filename() != "Level.csv") fs::create_symlink(entry.path(), tables.resources / "BlueprintData" / entry.path().filename());
+    std::string levels = ReadFile(packaged / "BlueprintData" / "Level.csv");
+    const std::string beat = "\",4.0,SoundTrackManagerBaseOnFixedBeatTime,GameUIView,,,";
+    ASSERT_NE(levels.find(beat), std::string::npos);
+    levels.replace(levels.find(beat), beat.size(), "\",0,SoundTrackManagerBaseOnFixedBeatTime,GameUIView,,,");
+    std::ofstream(tables.resources / "BlueprintData" / "Level.csv") << levels;
+    std::ofstream(dir_ / "ten.play") << "wait 10\n";
+
+    const std::string said =
+        "groovlin: warning: the design table Level.csv was not read whole: LevelBlueprint rejects level 1: BeatTime is 0, not a positive "
+        "number of seconds\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--quiet", "levels"}, 0},
+        {{"characters"}, 0},
+        {{"mix", "--level", "1", "--add", "0:drummer"}, 2},
+        {{"--quiet", "mix", "--level", "2", "--add", "0:drummer", "--seconds", "1", "--out", "two.wav"}, 0},
+        {{"--quiet", "play", "--script", "ten.play", "--out", "out"}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        Outcome run = Player(c.args, tables);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        ExpectCleanEnd(run);
+        // Once, though the mix reads the tables twice (before its game and in it).
+        ASSERT_NE(run.err.find(said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(said, run.err.find(said) + 1), std::string::npos) << run.err;
+        if (c.status == 2) {
+            EXPECT_THAT(run.err, HasSubstr("Unknown level \"1\"; the levels are 2, 3"));
+        }
+        if (c.args.back() == "levels") {
+            EXPECT_THAT(run.out, Not(HasSubstr("Garage Groove")));
+        }
+    }
 }
 
 TEST(ColourTags, BecomeTerminalColoursOrAreDropped) {

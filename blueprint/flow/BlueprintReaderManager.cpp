@@ -271,7 +271,18 @@ platform::Task<> BlueprintReaderManager::RunBlueprintTask(std::shared_ptr<IGener
         failure = std::current_exception();
     }
     co_await platform::SwitchToMainThread();
-    if (failure) std::rethrow_exception(failure);
+    if (failure) {
+        std::string reason = "unknown failure";
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            reason = e.what();
+        } catch (...) {
+        }
+        const auto* attribute = foundation::TypeExtension::GetCustomAttribute<BlueprintReaderAttribute>(*type);
+        signalBus->TryFire(BlueprintReadFailedSignal{type->name, attribute ? attribute->DataPath : std::string(), reason});
+        std::rethrow_exception(failure);
+    }
 }
 
 platform::Task<> BlueprintReaderManager::OpenReadBlueprint(std::shared_ptr<IGenericBlueprintReader> blueprintReader,

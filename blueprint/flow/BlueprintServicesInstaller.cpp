@@ -26,6 +26,7 @@ void BlueprintServicesInstaller::InstallBindings() {
     container.DeclareSignal<LoadBlueprintDataSucceedSignal>();
     container.DeclareSignal<LoadBlueprintDataProgressSignal>();
     container.DeclareSignal<ReadBlueprintProgressSignal>();
+    container.DeclareSignal<BlueprintReadFailedSignal>();
 }
 
 } // namespace blueprint

@@ -22,6 +22,17 @@ BOOST_DESCRIBE_STRUCT(IProgressPercent, (), ())
 struct LoadBlueprintDataSucceedSignal {};
 BOOST_DESCRIBE_STRUCT(LoadBlueprintDataSucceedSignal, (), ())
 
+// Raised on the main thread for each table whose read failed, once its task has ended, so that the
+// player can be told: the table keeps the records it read before the failure (or, when it rejects
+// rows, every row but those), and `Reason` says which rows and why. `DataPath` is the table's file
+// name without its ending ("Level").
+struct BlueprintReadFailedSignal {
+    std::string Blueprint;
+    std::string DataPath;
+    std::string Reason;
+};
+BOOST_DESCRIBE_STRUCT(BlueprintReadFailedSignal, (), (Blueprint, DataPath, Reason))
+
 // Readiness of the table source: 1 at once for the packaged tables, the download's share otherwise.
 class LoadBlueprintDataProgressSignal : public IProgressPercent {
 public:

@@ -54,6 +54,7 @@ struct Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
     std::filesystem::path path;
+    std::filesystem::path movedAside;
     std::unordered_map<std::string, Value> values;
     // Keys changed since the last save; a dirty key missing from `values` was deleted.
     std::unordered_set<std::string> dirty;
@@ -161,6 +162,7 @@ struct Store {
 
     void OpenLocked(const std::string& name, const std::filesystem::path& file) {
         CloseLocked();
+        movedAside.clear();
         try {
             OpenHandle(name);
             if (!file.empty()) {
@@ -170,6 +172,7 @@ struct Store {
                     sqlite3_close_v2(db);
                     db = nullptr;
                     std::filesystem::path aside = MoveAside(file);
+                    movedAside = aside;
                     Console::Error("PlayerPrefs: " + file.string() + " is damaged (" + damage + "); moved it to " +
                                    aside.string() + " and opened a fresh store at " + file.string());
                     OpenHandle(name);
@@ -318,6 +321,12 @@ std::filesystem::path PlayerPrefs::Path() {
     auto& s = TheStore();
     std::lock_guard lock(s.mutex);
     return s.path;
+}
+
+std::filesystem::path PlayerPrefs::MovedAside() {
+    auto& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.movedAside;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {

@@ -37,6 +37,9 @@ public:
     static bool IsOpen();
     // The open database file; empty when closed or in memory.
     static std::filesystem::path Path();
+    // Where the last Open moved a damaged file aside; empty when that Open found none, so the
+    // caller can tell the player that the stored values were lost.
+    static std::filesystem::path MovedAside();
 
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, int value);
