@@ -47,6 +47,7 @@ protected:
         ProjectContext::Reset();
         ProjectContext::AddInstallStep(
             [](di::DiContainer& c) { c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle(); });
+        ProjectContext::Container();
         Screen::SetResolution(768, 1024);
         auto& camObject = GameObject::Create("Main Camera");
         camObject.transform().SetPosition({1, 2, -10});
