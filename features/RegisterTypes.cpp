@@ -5,7 +5,9 @@
 #include "features/ads/FeatureBreakAdsPopup.h"
 #include "features/ads/FeatureNoAds.h"
 #include "features/ads/FeatureHandleSoundWhenOpenAdsServices.h"
+#include "features/components/FeatureScreenCaptureService.h"
 #include "features/components/FeatureToastController.h"
+#include "features/components/FeatureToolRuntime.h"
 #include "features/components/SceneComponents.h"
 #include "features/blueprints/RegisterFeatureBlueprints.h"
 #include "features/button/FeatureButtonView.h"
@@ -44,6 +46,8 @@ void RegisterTypes(platform::TypeRegistry& registry) {
     registry.Register<FeatureToastController>();
     registry.Register<FeatureGameVersion>();
     registry.Register<FeatureAutoRotate>();
+    registry.Register<FeatureScreenCaptureService>();
+    registry.Register<FeatureToolRuntime>();
     RegisterBreakAdsTypes(registry);
     platform::di::RegisterInjectable<FeatureHandleSoundWhenOpenAdsServices>(registry);
     platform::di::RegisterInjectable<FeatureAdsServices>(registry);

@@ -20,8 +20,12 @@ Turn TurnOf(const Transform& t) {
 
 } // namespace
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+
+void Camera::Render() {
+    if (targetTexture) targetTexture->Clear(backgroundColor);
+}
 
 float Camera::aspect() const {
     int h = pixelHeight();

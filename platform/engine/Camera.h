@@ -1,11 +1,15 @@
-// Camera: what a scene would be seen through. Headless: it renders nothing; its depth orders
+// Camera: what a scene would be seen through. Headless: it draws nothing; its depth orders
 // cameras, and a camera stack (a base camera with overlays drawn over it) is the game's to keep.
 // It looks along +z from its position, turned about z with its transform, and covers the whole
-// screen; its projections map world points to screen pixels (origin at the lower-left corner)
-// and back.
+// screen, or its target texture when it has one; its projections map world points to screen
+// pixels (origin at the lower-left corner) and back.
 #pragma once
 
+#include <memory>
+
+#include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/RenderTexture.h"
 #include "platform/engine/Vector.h"
 
 namespace platform {
@@ -18,7 +22,21 @@ public:
     float orthographicSize = 5;
     // The vertical angle of view in degrees (perspective).
     float fieldOfView = 60;
+    // The distances of the near and far planes in front of the camera, in world units.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    // The layers it sees, one bit a layer (see LayerMask); every layer by default.
+    int cullingMask = -1;
+    // What a render leaves where nothing is drawn.
+    Color backgroundColor{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};
+    // Renders into this texture instead of the screen while set.
+    std::shared_ptr<RenderTexture> targetTexture;
 
+    // Renders once now, whether the camera is enabled or not: clears its target to the background
+    // colour; the screen keeps nothing of a render.
+    void Render();
+
+    // The target texture's size while there is one, the screen's otherwise.
     int pixelWidth() const;
     int pixelHeight() const;
     // Width over height of the screen it covers.

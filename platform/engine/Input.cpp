@@ -171,6 +171,12 @@ Touch Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return S().touches; }
 
+int Input::touchDownCount() {
+    return static_cast<int>(std::ranges::count_if(S().touches, [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }));
+}
+
 bool Input::GetMouseButton(int button) { return ValidButton(button) && S().held[button]; }
 bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().down[button]; }
 bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().up[button]; }

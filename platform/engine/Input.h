@@ -32,6 +32,8 @@ public:
     // Throws std::out_of_range for an index outside 0..touchCount()-1.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
+    // Fingers on the screen now: this frame's touches less those that ended or were cancelled in it.
+    static int touchDownCount();
 
     // Buttons: 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);
