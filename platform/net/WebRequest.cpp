@@ -1,7 +1,6 @@
 #include "platform/net/WebRequest.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/net/HttpClient.h"
@@ -25,9 +24,13 @@ WebRequestResult ReadFile(const std::filesystem::path& path) {
         result.Error = "Cannot read " + path.string() + ": no such file";
         return result;
     }
+    auto size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
-    result.Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.eof()) {
+    if (!ec && in) {
+        result.Data.resize(static_cast<size_t>(size));
+        in.read(result.Data.data(), static_cast<std::streamsize>(size));
+    }
+    if (ec || !in || in.gcount() != static_cast<std::streamsize>(size)) {
         result.Data.clear();
         result.Error = "Cannot read " + path.string();
     }

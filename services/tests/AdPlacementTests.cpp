@@ -108,7 +108,8 @@ TEST(AdVocabulary, NativeViewCopiesKeepTheReferencesAndAViewEndsItsScreenSubscri
     auto copy = platform::Instantiate(*view);
     EXPECT_EQ(copy->iconImage, view->iconImage);
     EXPECT_EQ(copy->adChoicesImage, view->adChoicesImage);
-    EXPECT_EQ(copy->colliders, view->colliders);
+    // References into the copied object follow the copy.
+    EXPECT_EQ(copy->colliders, (std::vector{copy->gameObject().GetComponent<platform::BoxCollider2D>()}));
     EXPECT_TRUE(copy->isInit);
     EXPECT_FALSE(copy->changeScreenDisposable.Active());  // the original's to end, once
     platform::DestroyImmediate(copy->gameObject());
