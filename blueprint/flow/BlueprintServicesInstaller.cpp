@@ -22,7 +22,7 @@ void BlueprintServicesInstaller::InstallBindings() {
         .FromResolveGetter<foundation::PlinthConfig>(
             [](foundation::PlinthConfig& config) { return config.GetGameConfig<BlueprintConfig>(); })
         .AsCached();
-    foundation::BindingUtils::BindAllTypeDriveFrom<IGenericBlueprintReader>(container);
+    foundation::BindingUtils::BindAllDerivedTypes<IGenericBlueprintReader>(container, true);
     container.DeclareSignal<LoadBlueprintDataSucceedSignal>();
     container.DeclareSignal<LoadBlueprintDataProgressSignal>();
     container.DeclareSignal<ReadBlueprintProgressSignal>();

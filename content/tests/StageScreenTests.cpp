@@ -173,7 +173,7 @@ TEST_F(StageScreenTest, WithoutAReadyAdOrBeforeTheRemoteIntervalNothingIsShown) 
     EXPECT_TRUE(warning);
 }
 
-TEST_F(StageScreenTest, AStageClosedDuringTheWarningAsksForNoAdAndAPendingAdCompletesIntoNothing) {
+TEST_F(StageScreenTest, AStageClosedDuringTheWarningStillAsksForTheAdWhenTheWaitEnds) {
     OpenStage();
     SetClock(26.0f);
     FrameLoop::Main().RunUntil([&] { return warning != nullptr; }, 60);
@@ -182,21 +182,44 @@ TEST_F(StageScreenTest, AStageClosedDuringTheWarningAsksForNoAdAndAPendingAdComp
     view->replay->OnClick();
     ads->FinishInterstitial(false);
     ads->calls.clear();
-    FrameLoop::Main().RunFrames(6 * 60);
-    EXPECT_TRUE(ads->calls.empty());
-    EXPECT_NE(warning->ScreenStatus(), ::ui::ScreenStatus::Opened);
+    FrameLoop::Main().RunUntil([&] { return !ads->calls.empty(); }, 6 * 60);
+    ASSERT_EQ(ads->calls, (std::vector<FakeAds::Call>{{"interstitial", "auto_show_inter_ingame", true}}));
 
-    // The new binding's ad is asked for; the stage closes before it completes.
-    warning.reset();
+    // The fresh binding opens the warning again before the first binding's ad ends: that ad's end
+    // leaves the fresh binding's warning and state alone.
     SetClock(26.0f);
-    FrameLoop::Main().RunUntil([&] { return !ads->calls.empty(); }, 7 * 60);
-    ASSERT_EQ(ads->calls.size(), 1u);
-    auto popup = warning;
-    Finish(stage->CloseViewAsync());
-    auto statusBefore = popup->ScreenStatus();
+    Frames(30);
+    ASSERT_TRUE(stage->IsOpening());
     ads->FinishInterstitial(true);
     Frames(30);
-    EXPECT_EQ(popup->ScreenStatus(), statusBefore);
+    EXPECT_EQ(warning->ScreenStatus(), ::ui::ScreenStatus::Opened);
+    EXPECT_TRUE(stage->IsOpening());
+
+    // The fresh binding's ad is asked for; the stage closes before it completes, and its warning
+    // closes when the ad ends.
+    FrameLoop::Main().RunUntil([&] { return ads->calls.size() > 1; }, 7 * 60);
+    ASSERT_EQ(ads->calls.size(), 2u);
+    Finish(stage->CloseViewAsync());
+    ads->FinishInterstitial(true);
+    Frames(30);
+    EXPECT_NE(warning->ScreenStatus(), ::ui::ScreenStatus::Opened);
+}
+
+TEST_F(StageScreenTest, LeavingTheStageDuringTheWarningStillAsksForTheAdWhenTheWaitEnds) {
+    OpenStage();
+    SetClock(26.0f);
+    FrameLoop::Main().RunUntil([&] { return warning != nullptr; }, 60);
+    ASSERT_TRUE(warning);
+    view->backToMainMenu->OnClick();
+    ASSERT_EQ(ads->calls, (std::vector<FakeAds::Call>{{"interstitial", "back_button", false}}));
+    ads->FinishInterstitial(false);
+    int requests = 0;
+    FrameLoop::Main().RunUntil([&] { return ads->calls.size() > 1; }, 6 * 60);
+    for (auto& call : ads->calls) requests += call == FakeAds::Call{"interstitial", "auto_show_inter_ingame", true};
+    EXPECT_EQ(requests, 1);
+    ads->FinishInterstitial(true);
+    Frames(30);
+    EXPECT_NE(warning->ScreenStatus(), ::ui::ScreenStatus::Opened);
 }
 
 TEST(WarningTimeText, RoundsHalvesToEvenAndWritesMinutesAndSeconds) {

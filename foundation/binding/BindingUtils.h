@@ -5,7 +5,9 @@
 #include <memory>
 #include <typeindex>
 
+#include "foundation/binding/PooledFactory.h"
 #include "foundation/binding/ReflectionUtils.h"
+#include "platform/di/Binder.h"
 #include "platform/di/DiContainer.h"
 
 namespace foundation {
@@ -24,8 +26,8 @@ public:
 
     // Each concrete class assignable to T, to itself, cached, created at start.
     template <class T>
-    // Superseded by BindAllDerivedTypes; the table and ad-revenue installers still use it.
-    static void BindAllTypeDriveFrom(platform::di::DiContainer& container) {
+    [[deprecated("Use BindAllDerivedTypes instead")]] static void BindAllTypeDriveFrom(
+        platform::di::DiContainer& container) {
         for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(false))
             container.Bind(*type).AsCached().NonLazy();
     }
@@ -35,6 +37,19 @@ public:
     static void BindInterfacesAndSelfToAllTypeDriveFrom(platform::di::DiContainer& container) {
         for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(false))
             container.BindInterfacesAndSelfTo(*type).AsCached().NonLazy();
+    }
+
+    // For each concrete class assignable to T, a cached PooledFactory<T> (all bound under that
+    // contract, in discovery order) whose pool has the default settings.
+    template <class T>
+    static void BindPooledFactoriesForAllDerivedTypes(platform::di::DiContainer& container) {
+        for (const platform::TypeInfo* type : ReflectionUtils::GetAllDerivedTypes<T>(false)) {
+            container.Bind<PooledFactory<T>>()
+                .FromMethod([type](platform::di::DiContainer& owner) {
+                    return std::make_shared<PooledFactory<T>>(*type, owner.weak_from_this());
+                })
+                .AsCached();
+        }
     }
 
     // The container of the current scene: the first active scene context of the loaded scenes,

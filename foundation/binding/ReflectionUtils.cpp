@@ -44,10 +44,14 @@ void ReflectionUtils::CopyTo(const platform::TypeInfo* fromType, const void* fro
     }
 }
 
-std::vector<const platform::FieldInfo*> ReflectionUtils::GetRecursiveFields(const platform::TypeInfo& type) {
+std::vector<const platform::FieldInfo*> ReflectionUtils::GetRecursiveFields(const platform::TypeInfo& type,
+                                                                            FieldFilter filter) {
     std::vector<const platform::FieldInfo*> out;
     for (const platform::TypeInfo* t = &type; t; t = t->base)
-        for (auto& f : t->instanceFields) out.push_back(&f);
+        for (auto& f : t->instanceFields) {
+            if (f.isInherited && f.isPrivate) continue;  // only its declaring class sees it
+            if (HasFlag(filter, f.isPublic ? FieldFilter::Public : FieldFilter::NonPublic)) out.push_back(&f);
+        }
     return out;
 }
 

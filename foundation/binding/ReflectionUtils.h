@@ -15,6 +15,19 @@
 
 namespace foundation {
 
+// Which instance fields a field listing takes, by access.
+enum class FieldFilter : unsigned {
+    Public = 1u << 0,
+    NonPublic = 1u << 1,
+    Default = Public | NonPublic,
+};
+constexpr FieldFilter operator|(FieldFilter a, FieldFilter b) {
+    return static_cast<FieldFilter>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasFlag(FieldFilter value, FieldFilter flag) {
+    return (static_cast<unsigned>(value) & static_cast<unsigned>(flag)) != 0;
+}
+
 class ReflectionUtils {
 public:
     // Every registered concrete class assignable to `type` (or only those of its module), evaluated
@@ -24,8 +37,13 @@ public:
     static Sequence<const platform::TypeInfo*> GetAllDerivedTypes(bool sameAssembly = false) {
         return GetAllDerivedTypes(typeid(T), sameAssembly);
     }
-    // Superseded by GetAllDerivedTypes: the concrete classes of the type's own module.
-    static Sequence<const platform::TypeInfo*> GetAllDriveType(std::type_index type) {
+    // The concrete classes of the type's own module.
+    template <class T>
+    [[deprecated("Use GetAllDerivedTypes instead")]] static Sequence<const platform::TypeInfo*> GetAllDriveType() {
+        return GetAllDerivedTypes(typeid(T), true);
+    }
+    [[deprecated("Use GetAllDerivedTypes instead")]] static Sequence<const platform::TypeInfo*> GetAllDriveType(
+        std::type_index type) {
         return GetAllDerivedTypes(type, true);
     }
 
@@ -40,8 +58,10 @@ public:
                dynamic_cast<void*>(to.get()));
     }
 
-    // The instance fields of a type then those of its bases, up the chain.
-    static std::vector<const platform::FieldInfo*> GetRecursiveFields(const platform::TypeInfo& type);
+    // The type's instance fields that pass the filter, then the same listing for its base, up the
+    // chain: a field a base declares appears for it and again for each class below it.
+    static std::vector<const platform::FieldInfo*> GetRecursiveFields(const platform::TypeInfo& type,
+                                                                      FieldFilter filter = FieldFilter::Default);
 
     // Every registered class of one module (the layer named by the first part of its namespace).
     static std::vector<const platform::TypeInfo*> GetTypesSafely(std::string_view module);

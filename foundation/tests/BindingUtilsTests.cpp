@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/binding/BindingUtils.h"
 #include "foundation/binding/ReflectionUtils.h"
 #include "foundation/binding/TypeExtension.h"
@@ -54,6 +56,54 @@ BOOST_DESCRIBE_STRUCT(Elsewhere, (bt::IService), ())
 namespace bt {
 struct BoxedChild : Box<std::string> {};
 BOOST_DESCRIBE_STRUCT(BoxedChild, (Box<std::string>), ())
+
+// Fields of every access, over two levels.
+class Secretive {
+public:
+    virtual ~Secretive() = default;
+    int shown = 0;
+
+protected:
+    int kept = 0;
+
+private:
+    int hidden = 0;
+    BOOST_DESCRIBE_CLASS(Secretive, (), (shown), (kept), (hidden))
+};
+class MoreSecretive : public Secretive {
+public:
+    int extra = 0;
+
+private:
+    int own = 0;
+    BOOST_DESCRIBE_CLASS(MoreSecretive, (Secretive), (extra), (), (own))
+};
+
+// Pooled objects: told when they are handed out and taken back.
+struct IShot {
+    virtual ~IShot() = default;
+    virtual void OnSpawned() { ++spawns; }
+    virtual void OnDespawned() { ++despawns; }
+    int spawns = 0;
+    int despawns = 0;
+};
+BOOST_DESCRIBE_STRUCT(IShot, (), ())
+struct BaseShot : IShot {
+    virtual int Power() const = 0;
+};
+BOOST_DESCRIBE_STRUCT(BaseShot, (IShot), ())
+struct Spark : BaseShot {
+    using Inject = platform::di::Deps<Concrete>;
+    explicit Spark(std::shared_ptr<Concrete> dependency) : dependency(std::move(dependency)) { ++built; }
+    int Power() const override { return 1; }
+    std::shared_ptr<Concrete> dependency;
+    static inline int built = 0;
+};
+BOOST_DESCRIBE_STRUCT(Spark, (BaseShot), ())
+struct Flame : BaseShot {
+    int Power() const override { return 2; }
+};
+BOOST_DESCRIBE_STRUCT(Flame, (BaseShot), ())
 } // namespace bt
 
 namespace {
@@ -67,6 +117,12 @@ void Register() {
     r.Register<bt::OtherShape>();
     platform::di::RegisterInjectable<other::Elsewhere>(r);
     r.Register<bt::BoxedChild>();
+    r.Register<bt::Secretive>();
+    r.Register<bt::MoreSecretive>();
+    r.Register<bt::IShot>().AsInterface();
+    r.Register<bt::BaseShot>();
+    platform::di::RegisterInjectable<bt::Spark>(r);
+    r.Register<bt::Flame>();
 }
 std::vector<std::string> Names(foundation::Sequence<const platform::TypeInfo*> s) {
     std::vector<std::string> out;
@@ -105,6 +161,45 @@ TEST(BindingUtils, BindsDiscoveredClassesLazilyOrAtStart) {
     eager->Dispose();
 }
 
+TEST(ReflectionUtils, SupersededDiscoveryIsTheSameModuleOnly) {
+    Register();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    EXPECT_EQ(Names(ReflectionUtils::GetAllDriveType<bt::IService>()), (std::vector<std::string>{"Concrete"}));
+    EXPECT_EQ(Names(ReflectionUtils::GetAllDriveType(typeid(bt::IService))), (std::vector<std::string>{"Concrete"}));
+    bt::Concrete::created = 0;
+    auto container = platform::di::DiContainer::Create();
+    BindingUtils::BindAllTypeDriveFrom<bt::IService>(*container);
+#pragma GCC diagnostic pop
+    container->Start();
+    EXPECT_EQ(bt::Concrete::created, 1);  // created at start
+    EXPECT_NE(container->Resolve<other::Elsewhere>(), nullptr);
+    container->Dispose();
+}
+
+TEST(ReflectionUtils, RecursiveFieldsFollowTheFilterAndRepeatInheritedOnesPerLevel) {
+    Register();
+    auto& r = platform::TypeRegistry::Instance();
+    auto names = [&](FieldFilter filter) {
+        std::vector<std::string> out;
+        for (auto* f : ReflectionUtils::GetRecursiveFields(*r.Find<bt::MoreSecretive>(), filter)) out.push_back(f->name);
+        return out;
+    };
+    struct Case {
+        FieldFilter filter;
+        std::vector<std::string> expected;
+    };
+    // The derived level lists the fields it can see, the base's protected and public ones
+    // included; then the base level lists its own, its private one too.
+    for (const auto& c : std::vector<Case>{
+             {FieldFilter::Default, {"shown", "kept", "extra", "own", "shown", "kept", "hidden"}},
+             {FieldFilter::Public, {"shown", "extra", "shown"}},
+             {FieldFilter::NonPublic, {"kept", "own", "kept", "hidden"}},
+         }) {
+        EXPECT_EQ(names(c.filter), c.expected);
+    }
+}
+
 TEST(ReflectionUtils, CopyToCopiesFieldsWithEqualNameAndType) {
     Register();
     auto from = std::make_shared<bt::IntBox>();
@@ -122,6 +217,42 @@ TEST(ReflectionUtils, CopyToCopiesFieldsWithEqualNameAndType) {
     EXPECT_EQ(shape.label, "a");
     EXPECT_EQ(shape.items, 7);
     EXPECT_THROW(ReflectionUtils::CopyTo(std::shared_ptr<bt::IntBox>(), to), NullReferenceException);
+}
+
+TEST(BindingUtils, PooledFactoriesHandOutReusedObjectsOfEachConcreteClass) {
+    Register();
+    bt::Spark::built = 0;
+    auto container = platform::di::DiContainer::Create();
+    container->Bind<bt::Concrete>().AsCached();
+    BindingUtils::BindPooledFactoriesForAllDerivedTypes<bt::IShot>(*container);
+    container->Start();
+    EXPECT_EQ(bt::Spark::built, 0);  // the default pool starts empty
+
+    auto factories = container->ResolveAll<PooledFactory<bt::IShot>>();
+    ASSERT_EQ(factories.size(), 2u);
+    EXPECT_EQ(factories[0]->Type().name, "Spark");
+    EXPECT_EQ(factories[1]->Type().name, "Flame");
+    EXPECT_EQ(factories, container->ResolveAll<PooledFactory<bt::IShot>>());  // cached: one pool per class
+
+    auto& sparks = *factories[0];
+    auto first = sparks.Create();
+    auto second = sparks.Create();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(bt::Spark::built, 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<bt::Spark>(first)->dependency, container->Resolve<bt::Concrete>());
+    EXPECT_EQ(first->spawns, 1);
+
+    sparks.Despawn(first);
+    EXPECT_EQ(first->despawns, 1);
+    EXPECT_EQ(sparks.Create(), first);  // taken from the pool, not built again
+    EXPECT_EQ(bt::Spark::built, 2);
+    EXPECT_EQ(first->spawns, 2);
+    EXPECT_EQ(sparks.Pool().NumActive(), 2);
+    EXPECT_THROW(factories[1]->Despawn(first), std::invalid_argument);  // not the flames' object
+    EXPECT_EQ(std::dynamic_pointer_cast<bt::BaseShot>(factories[1]->Create())->Power(), 2);
+
+    container->Dispose();
+    EXPECT_THROW(factories[1]->Create(), std::logic_error);  // the pool is empty and its container gone
 }
 
 TEST(TypeExtension, AttributesAndRawGenericBases) {

@@ -7,8 +7,10 @@
 #include <boost/describe.hpp>
 
 #include "foundation/helpers/EngineObjectExtension.h"
+#include "foundation/binding/TypeExtension.h"
 #include "foundation/helpers/ExtensionMethod.h"
 #include "foundation/helpers/Fps.h"
+#include "foundation/helpers/HttpRequestDefinitionAttribute.h"
 #include "foundation/helpers/Item.h"
 #include "foundation/helpers/ReactiveTextExtension.h"
 #include "foundation/helpers/SerializedDictionary.h"
@@ -50,6 +52,12 @@ enum class Mood { Calm, Loud };
 BOOST_DESCRIBE_ENUM(Mood, Calm, Loud)
 
 class Marker : public platform::Cloneable<Marker> {};
+
+// A request definition, as a web client would declare one.
+struct ScoreRequest {
+    virtual ~ScoreRequest() = default;
+};
+BOOST_DESCRIBE_STRUCT(ScoreRequest, (), ())
 
 } // namespace helperstest
 
@@ -194,6 +202,17 @@ TEST_F(HelpersTest, ItemPredicates) {
 
     bool (*predicate)(bool) = Item::IsTrue;  // usable as a function value
     EXPECT_TRUE(predicate(true));
+}
+
+TEST_F(HelpersTest, RequestDefinitionsCarryTheirRoute) {
+    platform::TypeRegistry::Instance().Register<ScoreRequest>().Attr(HttpRequestDefinitionAttribute("/api/scores"));
+    std::shared_ptr<ScoreRequest> request = std::make_shared<ScoreRequest>();
+    auto* definition = TypeExtension::GetCustomAttribute<HttpRequestDefinitionAttribute>(request);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->Route(), "/api/scores");
+    HttpRequestDefinitionAttribute changed("/old");
+    changed.SetRoute("/new");
+    EXPECT_EQ(changed.Route(), "/new");
 }
 
 TEST_F(HelpersTest, FpsHidesItselfThenSmoothsTheFrameTimeAndRecordsItsLabel) {

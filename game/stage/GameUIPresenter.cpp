@@ -230,21 +230,20 @@ platform::Task<> GameUIPresenter::ShowAutoInterstitial(Life bindingLife) {
     warning->MaxTimeCountDown = WarningSeconds;
     auto opening = ScreenManager->OpenScreen<WarningAdsPopupPresenter, WarningAdsPopupModel>(warning);
     std::shared_ptr<WarningAdsPopupPresenter> popup = co_await opening;
+    warningOwner = bindingLife;
     co_await platform::Delay(WarningSeconds, platform::DelayType::DeltaTime);
-    // A stage that closed during the warning asks for no ad: it would play over whatever opened
-    // since. Its warning goes with it.
-    if (!bindingLife->alive) {
-        if (popup) popup->CloseView();
-        co_return;
-    }
+    // The warning announced the ad: neither closing the warning nor leaving the stage meanwhile
+    // calls it off.
     std::weak_ptr<GameUIPresenter> weak = self;
     std::weak_ptr<WarningAdsPopupPresenter> weakPopup = popup;
     adsServices->ShowInterstitialAd(
         AutoInterPlacement,
         [weak, weakPopup, bindingLife](bool) {
-            if (!bindingLife->alive) return;
-            if (auto p = weakPopup.lock()) p->CloseView();
-            if (auto stage = weak.lock()) stage->isOpening = false;
+            auto stage = weak.lock();
+            // The stage's bindings share one warning: a later binding that opened it again closes it itself.
+            bool ownsWarning = !stage || stage->warningOwner.lock() == bindingLife;
+            if (auto p = weakPopup.lock(); p && ownsWarning) p->CloseView();
+            if (stage && bindingLife->alive) stage->isOpening = false;
         },
         true);
 }

@@ -136,6 +136,8 @@ private:
     bool isLeaving = false;
 
     Life life;
+    // The binding whose automatic interstitial opened the warning last.
+    std::weak_ptr<Binding> warningOwner;
     platform::Subscription loopCircleSubscription;
     platform::Subscription timerSubscription;
     // The manager's start handler from before this binding's drops, put back when it closes.

@@ -413,7 +413,9 @@ TypeRegistration<T> TypeRegistry::Register() {
         using All = boost::describe::describe_members<T, boost::describe::mod_any_access | boost::describe::mod_inherited>;
         boost::mp11::mp_for_each<All>([&](auto d) {
             bool isPublic = (d.modifiers & boost::describe::mod_public) != 0;
-            info->instanceFields.push_back(detail::MakeFieldInfo<T>(d, isPublic));
+            auto& field = info->instanceFields.emplace_back(detail::MakeFieldInfo<T>(d, isPublic));
+            field.isPrivate = (d.modifiers & boost::describe::mod_private) != 0;
+            field.isInherited = (d.modifiers & boost::describe::mod_inherited) != 0;
         });
     }
     if constexpr (JsonObjectDescribed<T>) {

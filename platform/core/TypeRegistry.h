@@ -44,6 +44,9 @@ struct FieldInfo {
     std::string typeName;
     AttributeList attributes;
     bool isPublic = true;
+    bool isPrivate = false;
+    // Declared by a base class (a base's private field is listed, though the class cannot reach it).
+    bool isInherited = false;
     // The member inside an object of the registered class (a pointer to exactly that class).
     void* (*address)(void* object) = nullptr;
     // Copy-assigns a value of this field's type from `from` into `to`.

@@ -23,6 +23,8 @@ struct AppState {
     bool quitting = false;
     bool quitRequested = false;
     std::filesystem::path dataPath;
+    // The application's own files: the content folder it was built with.
+    std::filesystem::path appDataPath = GROOVLIN_CONTENT_DIR;
     std::string identifier = "com.groovlin.game";
     std::string version = "1.0.0";
     RuntimePlatform platform = RuntimePlatform::Android;
@@ -153,6 +155,9 @@ const std::filesystem::path& Application::persistentDataPath() {
     return s.dataPath;
 }
 
+const std::filesystem::path& Application::dataPath() { return State().appDataPath; }
+void Application::SetDataPath(const std::filesystem::path& path) { State().appDataPath = path; }
+
 void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     State().dataPath = path;
     if (!path.empty()) MakeFolder(path);
@@ -189,6 +194,7 @@ void Application::Reset() {
     s.quitting = fresh.quitting;
     s.quitRequested = fresh.quitRequested;
     s.dataPath.clear();
+    s.appDataPath = fresh.appDataPath;
     s.identifier = fresh.identifier;
     s.version = fresh.version;
     s.platform = fresh.platform;

@@ -61,6 +61,11 @@ public:
     // system's temporary folder.
     static const std::filesystem::path& persistentDataPath();
     static void SetPersistentDataPath(const std::filesystem::path& path);
+    // The application's own files, as packaged: the content folder. Its StreamingAssets/ holds the
+    // files shipped as they are, which the package form "jar:file://" + dataPath + "!/assets/"
+    // names as well (see net::WebRequest).
+    static const std::filesystem::path& dataPath();
+    static void SetDataPath(const std::filesystem::path& path);
 
     static const std::string& identifier();
     static void SetIdentifier(std::string identifier);

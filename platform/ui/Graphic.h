@@ -1,5 +1,6 @@
 // Graphic: what a canvas draws for an object (colour, whether it catches pointer input); Image
-// holds the sprite it would show. Headless: nothing is painted, tests read what would be.
+// holds the sprite it would show, RawImage a texture. Headless: nothing is painted, tests read
+// what would be.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,16 @@ public:
 
 private:
     std::shared_ptr<Sprite> sprite_;
+};
+
+// A graphic that shows a texture as it is, without a sprite.
+class RawImage : public platform::Cloneable<RawImage, Graphic> {
+public:
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+
+private:
+    std::shared_ptr<Texture2D> texture_;
 };
 
 } // namespace platform::ui

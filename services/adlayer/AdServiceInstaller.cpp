@@ -18,7 +18,7 @@ void AdServiceInstaller::InstallBindings() {
     c.Install<ApplovinAdsInstaller>();
     c.Bind<ICollapsibleBannerAd>().To<DummyCollapsibleBannerAdAdService>().AsCached();
     c.BindInterfacesAndSelfTo<PreloadAdService>().AsCached().NonLazy();
-    foundation::BindingUtils::BindAllTypeDriveFrom<IAdRevenueTracker>(c);
+    foundation::BindingUtils::BindAllDerivedTypes<IAdRevenueTracker>(c, true);
     c.Install<ConsentInformationInstaller>();
 
     c.DeclareSignal<BannerAdPresentedSignal>();

@@ -32,6 +32,8 @@ public:
     virtual std::string AndroidId() const { return mAndroidId; }
 
     std::string ToString() const { return Id(); }
+    // The hash of Id, so that ids equal by Equals hash alike whatever their stored texts.
+    size_t GetHashCode() const { return std::hash<std::string>()(Id()); }
     bool Equals(const CrossPlatformId& other) const { return Id() == other.Id(); }
     friend bool operator==(const CrossPlatformId& a, const CrossPlatformId& b) { return a.Equals(b); }
 
@@ -46,6 +48,10 @@ public:
     std::string AndroidId() const override;
 
     BOOST_DESCRIBE_CLASS(AdId, (CrossPlatformId), (), (), ())
+};
+
+struct CrossPlatformIdHash {
+    size_t operator()(const CrossPlatformId& id) const { return id.GetHashCode(); }
 };
 
 // The older form of a placement, with spaced names; kept as the base of AdPlacement.
@@ -162,3 +168,9 @@ std::string FindIdForPlacement(const Dictionary_AdPlacement_AdId* dict, const Ad
 } // namespace AdPlacementHelper
 
 } // namespace services
+
+// Ids as keys of the standard unordered containers.
+template <>
+struct std::hash<services::CrossPlatformId> : services::CrossPlatformIdHash {};
+template <>
+struct std::hash<services::AdId> : services::CrossPlatformIdHash {};

@@ -198,6 +198,24 @@ public:
                          (), ())
 };
 
+// The keys of that network's mediation adapters, one per adapter switch of its dashboard.
+struct YandexAdNetwork {
+    static constexpr const char* Adcolony = "adcolony";
+    static constexpr const char* Applovin = "applovin";
+    static constexpr const char* Bigoads = "bigoads";
+    static constexpr const char* Chartboost = "chartboost";
+    static constexpr const char* Google = "google";
+    static constexpr const char* Inmobi = "inmobi";
+    static constexpr const char* Ironsource = "ironsource";
+    static constexpr const char* Mintegral = "mintegral";
+    static constexpr const char* Mytarget = "mytarget";
+    static constexpr const char* Pangle = "pangle";
+    static constexpr const char* Startapp = "startapp";
+    static constexpr const char* Tapjoy = "tapjoy";
+    static constexpr const char* UAds = "unityads";
+    static constexpr const char* Vungle = "vungle";
+};
+
 // The mediation adapter switches of another network's dashboard; the run time only stores them.
 struct YandexDashboard {
     // The editor's SDK version check (services/ads/tooling); the game never runs it.
@@ -211,6 +229,21 @@ struct YandexDashboard {
     bool NoNeedUpdateSdkVersion() const { return !NeedUpdateSdkVersion(); }
     void ResetCacheNetworkAdapters();
     void DownloadNetworkAdapter(const std::string&) {}
+    // The editor's reactions to a switch being flipped; the game installs no adapter.
+    void OnAdcolonyValueChanged() {}
+    void OnApplovinValueChanged() {}
+    void OnBigoadsValueChanged() {}
+    void OnChartboostValueChanged() {}
+    void OnGoogleValueChanged() {}
+    void OnInmobiValueChanged() {}
+    void OnIronsourceValueChanged() {}
+    void OnMintegralValueChanged() {}
+    void OnMytargetValueChanged() {}
+    void OnPangleValueChanged() {}
+    void OnStartappValueChanged() {}
+    void OnTapjoyValueChanged() {}
+    void OnUAdsValueChanged() {}
+    void OnVungleValueChanged() {}
     // Imports nothing in the game, then refreshes the version text and the adapters.
     platform::Task<> DownloadSDK();
 

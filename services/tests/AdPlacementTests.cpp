@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "ServicesTestSupport.h"
 
 #include "platform/core/Json.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdSignals.h"
+#include "services/ads/AdViews.h"
 #include "services/config/SerializableDictionaries.h"
 #include "services/config/StrongToWeakDictionary.h"
 #include "services/remoteconfig/RemoteConfigSetting.h"
@@ -66,6 +73,50 @@ TEST(AdPlacements, IdsAndSizesCompareByValue) {
     EXPECT_TRUE(BannerSize(320, 50) == BannerSize(320, 50));
     EXPECT_FALSE(BannerSize(320, 50) == BannerSize(320, 90));
     EXPECT_EQ(CustomCappingTime(3, 7).GetCappingTime(), 7);
+}
+
+TEST(AdPlacements, IdsHashAsTheirIdAndServeAsUnorderedKeys) {
+    EXPECT_EQ(CrossPlatformId("a", "x").GetHashCode(), std::hash<std::string>()("x"));
+    // Equal ids hash alike, however their texts are stored.
+    EXPECT_EQ(std::hash<AdId>()(AdId(" a ", " x ")), std::hash<CrossPlatformId>()(CrossPlatformId("b", "x")));
+
+    std::unordered_set<AdId> units{AdId("i", "x"), AdId("j", " x "), AdId("i", "y")};
+    EXPECT_EQ(units.size(), 2u);
+    std::unordered_map<CrossPlatformId, int> slots{{CrossPlatformId("i", "x"), 1}};
+    EXPECT_EQ(slots.count(CrossPlatformId("other", "x")), 1u);
+    EXPECT_EQ(slots.count(CrossPlatformId("i", "z")), 0u);
+
+    // On the other platform the other text is the id.
+    auto running = platform::Application::platform();
+    platform::Application::SetPlatform(platform::RuntimePlatform::IPhonePlayer);
+    EXPECT_EQ(CrossPlatformId("a", "x").GetHashCode(), std::hash<std::string>()("a"));
+    EXPECT_EQ(std::unordered_set<AdId>({AdId("i", "x"), AdId("i", "y")}).size(), 1u);
+    platform::Application::SetPlatform(running);
+}
+
+TEST(AdVocabulary, NativeViewCopiesKeepTheReferencesAndAViewEndsItsScreenSubscription) {
+    platform::Engine::Reset();
+    auto& holder = platform::GameObject::Create("NativeAd");
+    auto view = holder.AddComponent<NativeAdsView>();
+    view->iconImage = platform::GameObject::Create("Icon").AddComponent<platform::ui::RawImage>();
+    view->adChoicesImage = platform::GameObject::Create("AdChoices").AddComponent<platform::ui::RawImage>();
+    view->colliders = {holder.AddComponent<platform::BoxCollider2D>()};
+    view->isInit = true;
+    int ended = 0;
+    view->changeScreenDisposable = platform::Subscription([&] { ++ended; });
+
+    auto copy = platform::Instantiate(*view);
+    EXPECT_EQ(copy->iconImage, view->iconImage);
+    EXPECT_EQ(copy->adChoicesImage, view->adChoicesImage);
+    // References into the copied object follow the copy.
+    EXPECT_EQ(copy->colliders, (std::vector{copy->gameObject().GetComponent<platform::BoxCollider2D>()}));
+    EXPECT_TRUE(copy->isInit);
+    EXPECT_FALSE(copy->changeScreenDisposable.Active());  // the original's to end, once
+    platform::DestroyImmediate(copy->gameObject());
+    EXPECT_EQ(ended, 0);
+    platform::DestroyImmediate(holder);
+    EXPECT_EQ(ended, 1);
+    platform::Engine::Reset();
 }
 
 TEST(AdVocabulary, AdInfoAndSignalsDefaults) {

@@ -195,3 +195,47 @@ TEST_F(AdMobSettingsCopy, WithoutTheSdkAssetNothingIsCopiedAndTheErrorSaysWhy) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(YandexDashboardTest, AdaptersAreKeyedByTheNetworkConstantsAndTheChangeHandlersLeaveTheSwitches) {
+    using D = YandexDashboard;
+    struct Adapter {
+        const char* key;
+        bool D::*on;
+        void (D::*changed)();
+    };
+    const std::vector<Adapter> adapters{
+        {YandexAdNetwork::Adcolony, &D::useAdcolonyAdapter, &D::OnAdcolonyValueChanged},
+        {YandexAdNetwork::Applovin, &D::useApplovinAdapter, &D::OnApplovinValueChanged},
+        {YandexAdNetwork::Bigoads, &D::useBigoadsAdapter, &D::OnBigoadsValueChanged},
+        {YandexAdNetwork::Chartboost, &D::useChartboostAdapter, &D::OnChartboostValueChanged},
+        {YandexAdNetwork::Google, &D::useGoogleAdapter, &D::OnGoogleValueChanged},
+        {YandexAdNetwork::Inmobi, &D::useInmobiAdapter, &D::OnInmobiValueChanged},
+        {YandexAdNetwork::Ironsource, &D::useIronsourceAdapter, &D::OnIronsourceValueChanged},
+        {YandexAdNetwork::Mintegral, &D::useMintegralAdapter, &D::OnMintegralValueChanged},
+        {YandexAdNetwork::Mytarget, &D::useMytargetAdapter, &D::OnMytargetValueChanged},
+        {YandexAdNetwork::Pangle, &D::usePangleAdapter, &D::OnPangleValueChanged},
+        {YandexAdNetwork::Startapp, &D::useStartappAdapter, &D::OnStartappValueChanged},
+        {YandexAdNetwork::Tapjoy, &D::useTapjoyAdapter, &D::OnTapjoyValueChanged},
+        {YandexAdNetwork::UAds, &D::useUAdsAdapter, &D::OnUAdsValueChanged},
+        {YandexAdNetwork::Vungle, &D::useVungleAdapter, &D::OnVungleValueChanged},
+    };
+    D dashboard;
+    for (size_t i = 0; i < adapters.size(); i += 2) dashboard.*adapters[i].on = true;
+    auto info = dashboard.AdapterInfo();
+    ASSERT_EQ(info.size(), adapters.size());
+    for (size_t i = 0; i < adapters.size(); ++i) {
+        SCOPED_TRACE(adapters[i].key);
+        EXPECT_EQ(info[i].first, adapters[i].key);
+        EXPECT_EQ(info[i].second.first, i % 2 == 0);
+        (dashboard.*adapters[i].changed)();
+        EXPECT_EQ(dashboard.*adapters[i].on, i % 2 == 0);
+    }
+    EXPECT_EQ(std::string(YandexAdNetwork::Adcolony), "adcolony");
+    EXPECT_EQ(std::string(YandexAdNetwork::Vungle), "vungle");
+    dashboard.ResetCacheNetworkAdapters();
+    for (auto& adapter : adapters) EXPECT_FALSE(dashboard.*adapter.on) << adapter.key;
+}
+
+} // namespace

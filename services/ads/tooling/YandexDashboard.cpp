@@ -18,20 +18,20 @@ platform::Task<> YandexDashboard::DownloadSDK() {
 
 std::vector<std::pair<std::string, std::pair<bool, std::string>>> YandexDashboard::AdapterInfo() const {
     return {
-        {"adcolony", {useAdcolonyAdapter, "MobileadsAdColonyMediationDependencies"}},
-        {"applovin", {useApplovinAdapter, "MobileadsAppLovinMediationDependencies"}},
-        {"bigoads", {useBigoadsAdapter, "MobileadsBigoAdsMediationDependencies"}},
-        {"chartboost", {useChartboostAdapter, "MobileadsChartboostMediationDependencies"}},
-        {"google", {useGoogleAdapter, "MobileadsGoogleMediationDependencies"}},
-        {"inmobi", {useInmobiAdapter, "MobileadsInmobiMediationDependencies"}},
-        {"ironsource", {useIronsourceAdapter, "MobileadsIronSourceMediationDependencies"}},
-        {"mintegral", {useMintegralAdapter, "MobileadsMintegralMediationDependencies"}},
-        {"mytarget", {useMytargetAdapter, "MobileadsMytargetMediationDependencies"}},
-        {"pangle", {usePangleAdapter, "MobileadsPangleMediationDependencies"}},
-        {"startapp", {useStartappAdapter, "MobileadsStartappMediationDependencies"}},
-        {"tapjoy", {useTapjoyAdapter, "MobileadsTapjoyMediationDependencies"}},
-        {"unityads", {useUAdsAdapter, "MobileadsUnityAdsMediationDependencies"}},
-        {"vungle", {useVungleAdapter, "MobileadsVungleMediationDependencies"}},
+        {YandexAdNetwork::Adcolony, {useAdcolonyAdapter, "MobileadsAdColonyMediationDependencies"}},
+        {YandexAdNetwork::Applovin, {useApplovinAdapter, "MobileadsAppLovinMediationDependencies"}},
+        {YandexAdNetwork::Bigoads, {useBigoadsAdapter, "MobileadsBigoAdsMediationDependencies"}},
+        {YandexAdNetwork::Chartboost, {useChartboostAdapter, "MobileadsChartboostMediationDependencies"}},
+        {YandexAdNetwork::Google, {useGoogleAdapter, "MobileadsGoogleMediationDependencies"}},
+        {YandexAdNetwork::Inmobi, {useInmobiAdapter, "MobileadsInmobiMediationDependencies"}},
+        {YandexAdNetwork::Ironsource, {useIronsourceAdapter, "MobileadsIronSourceMediationDependencies"}},
+        {YandexAdNetwork::Mintegral, {useMintegralAdapter, "MobileadsMintegralMediationDependencies"}},
+        {YandexAdNetwork::Mytarget, {useMytargetAdapter, "MobileadsMytargetMediationDependencies"}},
+        {YandexAdNetwork::Pangle, {usePangleAdapter, "MobileadsPangleMediationDependencies"}},
+        {YandexAdNetwork::Startapp, {useStartappAdapter, "MobileadsStartappMediationDependencies"}},
+        {YandexAdNetwork::Tapjoy, {useTapjoyAdapter, "MobileadsTapjoyMediationDependencies"}},
+        {YandexAdNetwork::UAds, {useUAdsAdapter, "MobileadsUnityAdsMediationDependencies"}},
+        {YandexAdNetwork::Vungle, {useVungleAdapter, "MobileadsVungleMediationDependencies"}},
     };
 }
 
