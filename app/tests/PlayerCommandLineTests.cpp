@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -50,8 +54,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the player with `--data-dir` in the test's folder, from that folder.
-    Outcome Player(std::vector<std::string> args) {
+    // Runs the player with `--data-dir` in the test's folder, from that folder; `inChild` runs in
+    // the player's process just before it starts, `whileRunning` in the test's while it runs.
+    Outcome Player(std::vector<std::string> args, const std::function<void()>& inChild = {},
+                   const std::function<void(pid_t)>& whileRunning = {}) {
         args.insert(args.begin(), {GROOVLIN_PLAYER, "--data-dir", data_.string()});
         fs::path out = dir_ / "stdout", err = dir_ / "stderr";
         pid_t pid = fork();
@@ -63,12 +69,14 @@ protected:
             if (chdir(dir_.c_str()) != 0) _exit(127);
             // Leaks count here: a failing run must end as cleanly as a good one.
             setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+            if (inChild) inChild();
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
+        if (whileRunning) whileRunning(pid);
         int status = 0;
         waitpid(pid, &status, 0);
         Outcome run;
@@ -238,6 +246,51 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+// A mix that fails or is stopped part way over an earlier song under its name leaves that song as it
+// was and no temporary file beside it.
+TEST_F(PlayerCommandLine, AMixThatFailsOrIsStoppedPartWayLeavesTheEarlierSongAsItWas) {
+    const std::vector<std::string> mix = {"mix", "--level", "1", "--add", "0:bassist", "--seconds", "600", "--out", "song.wav"};
+    struct Case {
+        const char* name;
+        std::function<void()> inChild;
+        std::function<void(pid_t)> whileRunning;
+        int status;
+        std::string said;
+    };
+    auto stopOnceWriting = [this](pid_t pid) {
+        // The song is under way once its temporary file holds a few blocks of samples.
+        const fs::path pending = dir_ / ("song.wav." + std::to_string(pid) + ".tmp");
+        for (int i = 0; i < 6000; ++i) {
+            std::error_code error;
+            if (fs::file_size(pending, error) > 100'000 && !error) break;
+            usleep(10'000);
+        }
+        EXPECT_TRUE(fs::exists(pending)) << "the mix was writing when it was stopped";
+        kill(pid, SIGTERM);
+    };
+    const std::vector<Case> cases = {
+        // Any file of the player's that grows past 256 kB fails to write: the song after about 1.4 s.
+        {"the disk takes no more",
+         [] {
+             rlimit limit{256 * 1024, 256 * 1024};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, SIG_IGN);
+         },
+         {}, 1, "song.wav"},
+        {"stopped by SIGTERM", {}, stopOnceWriting, 128 + SIGTERM, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "song.wav") << "an earlier song";
+        Outcome run = Player(mix, c.inChild, c.whileRunning);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.said));
+        EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
+        EXPECT_EQ(ReadFile(dir_ / "song.wav"), "an earlier song");
+        for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
 TEST_F(PlayerCommandLine, QuietWritesTheSongWithNoReportButTheWarnings) {
     Outcome run = Player({"--quiet", "mix", "--level", "2", "--add", "0:keys", "--remove", "0.5:lead", "--seconds", "1", "--out", "quiet.wav"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -272,6 +325,33 @@ TEST_F(PlayerCommandLine, PlayRefusesMissingAndMalformedInputsBeforeTheGameStart
         EXPECT_EQ(run.out, "");
         ExpectCleanEnd(run);
     }
+}
+
+// The lines of an analytics log that send an event (the other lines set properties or ids).
+int AnalyticsEventLines(const fs::path& log) {
+    std::ifstream in(log);
+    int events = 0;
+    for (std::string line; std::getline(in, line);) {
+        auto entry = nlohmann::json::parse(line);
+        const std::string call = entry.value("call", std::string());
+        if (call == "LogEvent" || call == "SendEvent") ++events;
+    }
+    return events;
+}
+
+// The player records in a preference database: its keys under the records' prefix.
+int StoredRecords(const fs::path& database) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs WHERE key LIKE 'LD-%'", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            count = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 struct Start {
@@ -350,8 +430,13 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     ASSERT_TRUE(std::regex_search(run.out, summary,
                                   std::regex(R"(\nSummary: level 1, characters sung 5, ads shown 3, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
         << run.out;
-    EXPECT_GT(std::stoi(summary[1]), 0);
-    EXPECT_GT(std::stoi(summary[2]), 0);
+    // The events are the analytics log's event lines; the records, those in the player's store.
+    const int eventsSent = std::stoi(summary[1]);
+    EXPECT_GT(eventsSent, 0);
+    EXPECT_EQ(eventsSent, AnalyticsEventLines(dir_ / "run" / "analytics.jsonl"));
+    const int recordsSaved = std::stoi(summary[2]);
+    EXPECT_GT(recordsSaved, 0);
+    EXPECT_EQ(recordsSaved, StoredRecords(data_ / "PlayerPrefs.sqlite"));
 
     // The loading screen, the carousel, the stage, the no-internet notice while the network was
     // off, and the main scene loaded again on leaving the stage.

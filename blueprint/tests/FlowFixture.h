@@ -105,6 +105,13 @@ struct ReadRaise {
     bool onMainThread = false;
 };
 
+// The threads this process runs now.
+inline int ProcessThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
 class FlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
