@@ -148,14 +148,7 @@ protected:
     // The project container as the kit's root installer leaves it for the flow.
     void BuildContainer() {
         container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->Bind<foundation::PlinthConfig>().FromInstance(plinth);
-        container->Install<BlueprintServicesInstaller>();
+        InstallBlueprintRoot(*container, plinth);
         container->Start();
         auto& bus = container->Signals();
         subscriptions.push_back(bus.Subscribe<LoadBlueprintDataProgressSignal>([this](const LoadBlueprintDataProgressSignal& s) {
