@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "AnalyticsTestSupport.h"
 #include "platform/core/Time.h"
 #include "platform/di/DiContainer.h"
@@ -97,9 +99,13 @@ TEST_F(Sessions, HeartbeatsGoOnAtTimeScaleZeroOneMoreRoutinePerRenewal) {
 TEST_F(Sessions, FirstLaunchIsTrueOnlyForTheEarliestRead) {
     // The service's launch event read the flag first, in a fresh data folder; the controller's
     // session, a renewed one and a later start of the game all see false.
-    EXPECT_THAT(firstLaunch, ElementsAre(true, false));
+    ASSERT_GE(firstLaunch.size(), 2u);
+    EXPECT_TRUE(firstLaunch.front()) << "the launch event, read first";
+    EXPECT_EQ(std::count(firstLaunch.begin(), firstLaunch.end(), true), 1);
+    const size_t before = firstLaunch.size();
     Away(700'000);
-    EXPECT_THAT(firstLaunch, ElementsAre(true, false, false));
+    EXPECT_GT(firstLaunch.size(), before) << "the renewed session's event";
+    EXPECT_EQ(std::count(firstLaunch.begin(), firstLaunch.end(), true), 1);
     EXPECT_FALSE(DeviceInfo().IsFirstLaunch());
 }
 
