@@ -55,11 +55,12 @@ endfunction()
 
 # Runs a test program once more whole, in one process, twice over, with the environment its
 # per-case runs have. Cases that take minutes on their own are left to their per-case runs
-# (GROOVLIN_SLOW_TESTS).
+# (GROOVLIN_SLOW_TESTS), and so are those named by the further arguments (gtest patterns).
 function(groovlin_whole_program_test target environment)
+  set(left_out ${GROOVLIN_SLOW_TESTS} ${ARGN})
   set(filter "")
-  if(GROOVLIN_SLOW_TESTS)
-    list(JOIN GROOVLIN_SLOW_TESTS ":" slow)
+  if(left_out)
+    list(JOIN left_out ":" slow)
     set(filter "--gtest_filter=-${slow}")
   endif()
   add_test(NAME ${target}_single_process COMMAND ${target} --gtest_repeat=2 ${filter})
