@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ExitCodes.h"
+#include "blueprint/converters/NumberText.h"
 
 namespace app {
 
@@ -24,13 +25,7 @@ const char* const kScriptFormatHelp =
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const char* space = " \t\r\v\f";
-    auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
+using blueprint::TrimWhiteSpace;
 
 // The line without its comment: '#' at the start or after a blank.
 std::string_view StripComment(std::string_view line) {
@@ -43,7 +38,7 @@ std::string_view StripComment(std::string_view line) {
 std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
     auto end = text.find_first_of(" \t");
     if (end == std::string_view::npos) return {text, {}};
-    return {text.substr(0, end), Trim(text.substr(end))};
+    return {text.substr(0, end), TrimWhiteSpace(text.substr(end))};
 }
 
 double ParseSeconds(std::string_view command, std::string_view text) {
@@ -97,8 +92,8 @@ ScriptLine ParseLine(std::string_view text) {
             if (rest.empty()) throw std::invalid_argument("drag: missing the name path of the object to drag");
             throw std::invalid_argument("drag: expected \"drag PATH onto PATH\"");
         }
-        line.object = RequirePath(command, "the name path of the object to drag", Trim(rest.substr(0, onto)));
-        line.target = RequirePath(command, "the name path of the object to drop onto", Trim(rest.substr(onto + 4)));
+        line.object = RequirePath(command, "the name path of the object to drag", TrimWhiteSpace(rest.substr(0, onto)));
+        line.target = RequirePath(command, "the name path of the object to drop onto", TrimWhiteSpace(rest.substr(onto + 4)));
     } else if (command == "back") {
         line.action = ScriptAction::Back;
         RequireNothingMore(command, rest);
@@ -170,7 +165,7 @@ Script ParseScript(std::string_view text, const std::string& source) {
         std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++number;
-        std::string_view action = Trim(StripComment(raw));
+        std::string_view action = TrimWhiteSpace(StripComment(raw));
         if (action.empty()) continue;
         ScriptLine line;
         try {

@@ -12,13 +12,7 @@
 
 #include "KitLog.h"
 #include "Terminal.h"
-#include "blueprint/RegisterTypes.h"
-#include "features/RegisterTypes.h"
-#include "foundation/RegisterTypes.h"
 #include "game/RegisterTypes.h"
-#include "platform/RegisterTypes.h"
-#include "services/RegisterTypes.h"
-#include "ui/RegisterTypes.h"
 #include "platform/core/Console.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/TypeRegistry.h"
@@ -78,13 +72,7 @@ void Player::Start() {
     lock_ = LockDataFolder(options_.dataDir);
     log_ = std::make_unique<KitLog>(options_.dataDir, terminal_, options_.verbose);
     auto& registry = platform::TypeRegistry::Instance();
-    platform::RegisterTypes(registry);
-    foundation::RegisterTypes(registry);
-    blueprint::RegisterTypes(registry);
-    ui::RegisterTypes(registry);
-    services::RegisterTypes(registry);
-    features::RegisterTypes(registry);
-    game::RegisterTypes(registry);
+    game::RegisterTypesOfAllLayers(registry);
     platform::Application::SetPersistentDataPath(options_.dataDir);
     platform::PlayerPrefs::SetDataFolder(options_.dataDir);
     // The player starts over from fresh records: unlocks and counters are gone from the store.

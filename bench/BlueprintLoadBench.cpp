@@ -89,14 +89,7 @@ struct Setup {
         plinth->gameConfigs = {std::make_shared<BlueprintConfig>()};
         plinth->OnEnable();
         container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->Bind<foundation::PlinthConfig>().FromInstance(plinth);
-        container->Install<BlueprintServicesInstaller>();
+        InstallBlueprintRoot(*container, plinth);
         container->Start();
     }
     ~Setup() {

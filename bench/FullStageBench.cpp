@@ -12,10 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "blueprint/RegisterTypes.h"
 #include "blueprint/flow/BlueprintSignals.h"
 #include "content/game/StageContent.h"
-#include "features/RegisterTypes.h"
+#include "content/game/StageProject.h"
 #include "features/blueprints/FeatureCurrencyBlueprint.h"
 #include "features/blueprints/FeatureItemBlueprint.h"
 #include "features/blueprints/FeatureLevelBlueprint.h"
@@ -26,7 +25,6 @@
 #include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
-#include "foundation/RegisterTypes.h"
 #include "foundation/assets/GameAssets.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/log/LogService.h"
@@ -43,7 +41,6 @@
 #include "game/stage/GameStageServices.h"
 #include "game/stage/GameUIPresenter.h"
 #include "game/state/GameDataState.h"
-#include "platform/RegisterTypes.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -59,10 +56,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "services/remoteconfig/IRemoteConfig.h"
-#include "ui/RegisterTypes.h"
 #include "ui/queue/GameQueueActionServices.h"
 #include "ui/root/BaseSceneInstaller.h"
-#include "ui/root/RootUICanvas.h"
+#include "ui/root/KeystoneInstaller.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/SceneDirector.h"
 #include "ui/screenflow/ScreenFlowSignals.h"
 #include "ui/screenflow/ScreenManager.h"
@@ -106,16 +103,7 @@ bool Finish(const Task<T>& task, int maxFrames = 600) {
 
 // The stage's scene: a UI root with its three layers, the input dispatcher and the scene container.
 void BuildScene() {
-    auto& canvas = GameObject::Create("Canvas");
-    canvas.AddComponent<platform::ui::Canvas>();
-    auto root = canvas.AddComponent<::ui::RootUICanvas>();
-    for (const char* layer : {"Show", "Closed", "Overlay"}) {
-        auto& go = GameObject::Create(layer, &canvas.transform());
-        platform::ui::EnsureRect(go)->StretchToParent();
-    }
-    root->rootUIShowTransform = Ref<Transform>(canvas.transform().Find("Show"));
-    root->rootUIClosedTransform = Ref<Transform>(canvas.transform().Find("Closed"));
-    root->rootUIOverlayTransform = Ref<Transform>(canvas.transform().Find("Overlay"));
+    auto root = ::ui::BuildRootUICanvas();
     GameObject::Create("EventSystem").AddComponent<platform::ui::EventSystem>();
     auto context = GameObject::Create("SceneContext").AddComponent<SceneContext>();
     Ref<::ui::RootUICanvas> canvasRef = root;
@@ -129,58 +117,14 @@ void InstallProject(di::DiContainer& c, const std::shared_ptr<game::GameDataStat
                     const std::shared_ptr<game::CharacterBlueprint>& characters) {
     c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
     c.Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
-    c.Bind<::ui::SceneDirector>().AsCached();
-    c.Bind<::ui::IScreenManager, di::IDisposable, ::ui::ScreenManager>()
-        .FromProvider<::ui::ScreenManager>(NewComponentOnNewGameObject<::ui::ScreenManager>())
-        .AsSingle()
-        .NonLazy();
-    c.DeclareSignal<::ui::StartLoadingNewSceneSignal>();
-    c.DeclareSignal<::ui::FinishLoadingNewSceneSignal>();
-    c.DeclareSignal<::ui::ScreenCloseSignal>();
-    c.DeclareSignal<::ui::ScreenShowSignal>();
-    c.DeclareSignal<::ui::ScreenHideSignal>();
-    c.DeclareSignal<::ui::ManualInitScreenSignal>();
-    c.DeclareSignal<::ui::ScreenSelfDestroyedSignal>();
-    c.DeclareSignal<::ui::PopupShowedSignal>();
-    c.DeclareSignal<::ui::PopupHiddenSignal>();
-    c.DeclareSignal<::ui::PopupBlurBgShowedSignal>();
+    c.Install<::ui::ScreenFlowInstaller>();
     c.Bind<::ui::GameQueueActionServices>().AsCached();
     c.Bind<::ui::GameQueueActionContext>().AsCached();
     c.DeclareSignal<features::FeatureManuallyPreloadSignal>();
     c.DeclareSignal<features::FeaturePreProcessButtonClickSignal>();
     c.DeclareSignal<features::FeaturePostProcessButtonClickSignal>();
-
-    c.Bind<game::GameDataState>().FromInstance(state);
-    c.Bind<game::SkeletonSkinService>().AsCached();
-    c.Bind<foundation::ObjectPoolManager>().AsCached();
-    c.Bind<::ui::LoadImageHelper>().AsCached();
-    c.Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
-    c.Bind<game::IGameAdsServices>().FromInstance(std::static_pointer_cast<game::IGameAdsServices>(std::make_shared<NoFillAds>()));
-    c.Bind<game::IGameTimeMarks>().To<game::FeatureGameTimeMarks>().AsCached();
-    c.Bind<services::IRemoteConfig>().FromInstance(
-        std::static_pointer_cast<services::IRemoteConfig>(std::make_shared<services::DummyRemoteConfig>()));
-    c.Bind<foundation::IHandleUserDataServices>()
-        .FromMethod([](di::DiContainer& cc) {
-            return std::make_shared<foundation::HandleLocalUserDataServices>(cc.Resolve<foundation::ILogService>());
-        })
-        .AsCached();
-    c.Bind<features::FeatureDataState>().AsCached();
-    // The inventory controller flies granted currency through it.
-    c.Bind<features::FeatureFlyingAnimationController>().AsCached();
-    c.Bind<game::CharacterBlueprint>().FromInstance(characters);
-    c.Bind<features::FeatureCurrencyBlueprint>().FromInstance(PackagedTable<features::FeatureCurrencyBlueprint>("FeatureTemplateCurrency"));
-    c.Bind<features::FeatureItemBlueprint>().FromInstance(PackagedTable<features::FeatureItemBlueprint>("FeatureTemplateItem"));
-    c.Bind<features::FeatureLevelBlueprint>().FromInstance(PackagedTable<features::FeatureLevelBlueprint>("FeatureTemplateLevel"));
-    c.Bind<features::FeatureShopBlueprint>().FromInstance(PackagedTable<features::FeatureShopBlueprint>("FeatureTemplateShop"));
-    c.DeclareSignal<blueprint::LoadBlueprintDataSucceedSignal>();
-    c.DeclareSignal<features::FeatureOnUpdateCurrencySignal>();
-    c.DeclareSignal<features::FeatureOnNotEnoughCurrencySignal>();
-    c.DeclareSignal<features::FeatureLevelStartedSignal>();
-    c.DeclareSignal<features::FeatureLevelEndedSignal>();
-    c.DeclareSignal<features::FeatureLevelSkippedSignal>();
-    c.DeclareSignal<foundation::UserDataLoadedSignal>();
-    c.Install<features::FeatureLocalDataInstaller>();
-    c.Install<features::TimeMarkInstaller>();
+    content::InstallStageProject(c, {state, characters, std::make_shared<NoFillAds>(), nullptr,
+                                     std::make_shared<services::DummyRemoteConfig>()});
 }
 
 Vector2 Centre(const GameObject& object) {
@@ -202,12 +146,7 @@ void ResetEngine() {
 std::string OpenSingingStage(const std::shared_ptr<game::GameDataState>& state, std::shared_ptr<game::GameUIPresenter>& stage) {
     auto& loop = FrameLoop::Main();
     auto& registry = TypeRegistry::Instance();
-    platform::RegisterTypes(registry);
-    foundation::RegisterTypes(registry);
-    blueprint::RegisterTypes(registry);
-    ::ui::RegisterTypes(registry);
-    features::RegisterTypes(registry);
-    game::RegisterTypes(registry);
+    game::RegisterTypesOfAllLayers(registry);
     auto& catalog = AssetSystem::Catalog();
     content::RegisterStageContent(catalog);
     game::RegisterGeneratedClips();

@@ -50,15 +50,21 @@ function(groovlin_layer_tests name)
   gtest_discover_tests(groovlin_${name}_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
-  # Cases that take minutes on their own are left to their per-case runs (GROOVLIN_SLOW_TESTS).
+  groovlin_whole_program_test(groovlin_${name}_tests "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# Runs a test program once more whole, in one process, twice over, with the environment its
+# per-case runs have. Cases that take minutes on their own are left to their per-case runs
+# (GROOVLIN_SLOW_TESTS), and so are those named by the further arguments (gtest patterns).
+function(groovlin_whole_program_test target environment)
+  set(left_out ${GROOVLIN_SLOW_TESTS} ${ARGN})
   set(filter "")
-  if(GROOVLIN_SLOW_TESTS)
-    list(JOIN GROOVLIN_SLOW_TESTS ":" slow)
+  if(left_out)
+    list(JOIN left_out ":" slow)
     set(filter "--gtest_filter=-${slow}")
   endif()
-  add_test(NAME groovlin_${name}_tests_single_process COMMAND groovlin_${name}_tests --gtest_repeat=2 ${filter})
-  set_tests_properties(groovlin_${name}_tests_single_process PROPERTIES
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  add_test(NAME ${target}_single_process COMMAND ${target} --gtest_repeat=2 ${filter})
+  set_tests_properties(${target}_single_process PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # Files that define a file-local name another file of the same library defines too (an anonymous

@@ -46,6 +46,7 @@ TEST(MixScript, EachActionLandsOnTheFrameOfItsTimeOrAsSoonAfterAsTheOnesBeforeAl
         std::vector<MixEvent> events;
         int slots;
         double seconds;
+        int64_t mixFrames;  // the mix's length in frames of 1/60 s
         std::vector<std::string> acts;
         std::vector<std::string> warnings;
     };
@@ -54,18 +55,21 @@ TEST(MixScript, EachActionLandsOnTheFrameOfItsTimeOrAsSoonAfterAsTheOnesBeforeAl
          {{0, true, "bassist", "0:bassist"}, {2, false, "bassist", "2:bassist"}, {3, true, "keys", "3:keys"}},
          8,
          5,
+         300,
          {"drag Tray/bassist onto Slots/Slot1 @0", "tap Slots/Slot1 @120", "drag Tray/keys onto Slots/Slot1 @180", "end @300"},
          {}},
         {"drags at one time follow each other onto the lowest free slots",
          {{1, true, "drummer", "1:drummer"}, {1, true, "keys", "1:keys"}, {1, true, "lead", "1:lead"}},
          8,
          2,
+         120,
          {"drag Tray/drummer onto Slots/Slot1 @60", "drag Tray/keys onto Slots/Slot2 @72", "drag Tray/lead onto Slots/Slot3 @84", "end @120"},
          {}},
         {"a character added again is tapped off just before it lands afresh, on the slot it left",
          {{0, true, "drummer", "0:drummer"}, {0, true, "keys", "0:keys"}, {4, true, "drummer", "4:drummer"}},
          8,
          5,
+         300,
          {"drag Tray/drummer onto Slots/Slot1 @0", "drag Tray/keys onto Slots/Slot2 @12", "tap Slots/Slot1 @228",
           "drag Tray/drummer onto Slots/Slot1 @240", "end @300"},
          {}},
@@ -74,6 +78,7 @@ TEST(MixScript, EachActionLandsOnTheFrameOfItsTimeOrAsSoonAfterAsTheOnesBeforeAl
           {0.9, true, "lead", "0.9:lead"}, {0.95, false, "drummer", "0.95:drummer"}},
          1,
          1,
+         60,
          {"drag Tray/drummer onto Slots/Slot1 @0", "tap Slots/Slot1 @57", "end @60"},
          {"--remove 0:lead: lead is not on the stage then",
           "--add 0.5:keys: every one of the 1 slots is taken then; keys stays off the stage",
@@ -82,14 +87,16 @@ TEST(MixScript, EachActionLandsOnTheFrameOfItsTimeOrAsSoonAfterAsTheOnesBeforeAl
          {{0.9, true, "drummer", "0.9:drummer"}, {0.9, true, "keys", "0.9:keys"}},
          8,
          1,
+         60,
          {"drag Tray/drummer onto Slots/Slot1 @54", "end @60"},
          {"--add 0.9:keys: the stage takes it only at 1.100 s, after the end of the mix; it is left out"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto mix = app::GenerateMixScript(c.events, Stage(c.slots), c.seconds, kStep);
-        EXPECT_EQ(mix.leadFrames, app::kDragLineFrames - 1);
-        EXPECT_EQ(mix.mixFrames, std::llround(c.seconds * 60));
+        // The first drag starts 11 frames before time 0, so it lets go on frame 0.
+        EXPECT_EQ(mix.leadFrames, 11);
+        EXPECT_EQ(mix.mixFrames, c.mixFrames);
         EXPECT_EQ(Acts(mix), c.acts);
         EXPECT_EQ(mix.warnings, c.warnings);
         for (size_t i = 0; i < mix.script.lines.size(); ++i) EXPECT_EQ(mix.script.lines[i].number, static_cast<int>(i) + 1);

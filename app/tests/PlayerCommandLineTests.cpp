@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,6 +58,10 @@ struct RunSettings {
     long maxFileBytes = 0;
     // Names the run's stdout and stderr files, so runs at once keep theirs apart.
     std::string name = "run";
+    // Runs in the player's process just before it starts.
+    std::function<void()> inChild;
+    // Runs in the test's process while the player runs.
+    std::function<void(pid_t)> whileRunning;
 };
 
 class PlayerCommandLine : public ::testing::Test {
@@ -90,6 +95,7 @@ protected:
                 rlimit limit{static_cast<rlim_t>(settings.maxFileBytes), static_cast<rlim_t>(settings.maxFileBytes)};
                 setrlimit(RLIMIT_FSIZE, &limit);
             }
+            if (settings.inChild) settings.inChild();
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -110,7 +116,11 @@ protected:
         return run;
     }
 
-    Outcome Player(std::vector<std::string> args, const RunSettings& settings = {}) { return Wait(Start(std::move(args), settings), settings); }
+    Outcome Player(std::vector<std::string> args, const RunSettings& settings = {}) {
+        pid_t pid = Start(std::move(args), settings);
+        if (settings.whileRunning) settings.whileRunning(pid);
+        return Wait(pid, settings);
+    }
 
     fs::path dir_;
     fs::path data_;
@@ -272,6 +282,54 @@ TEST_F(PlayerCommandLine, FiveSecondMixWhoseSummaryMatchesTheWav) {
     for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+// A mix that fails or is stopped part way over an earlier song under its name leaves that song as it
+// was and no temporary file beside it.
+TEST_F(PlayerCommandLine, AMixThatFailsOrIsStoppedPartWayLeavesTheEarlierSongAsItWas) {
+    const std::vector<std::string> mix = {"mix", "--level", "1", "--add", "0:bassist", "--seconds", "600", "--out", "song.wav"};
+    struct Case {
+        const char* name;
+        std::function<void()> inChild;
+        std::function<void(pid_t)> whileRunning;
+        int status;
+        std::string said;
+    };
+    auto stopOnceWriting = [this](pid_t pid) {
+        // The song is under way once its temporary file holds a few blocks of samples.
+        const fs::path pending = dir_ / ("song.wav." + std::to_string(pid) + ".tmp");
+        for (int i = 0; i < 6000; ++i) {
+            std::error_code error;
+            if (fs::file_size(pending, error) > 100'000 && !error) break;
+            usleep(10'000);
+        }
+        EXPECT_TRUE(fs::exists(pending)) << "the mix was writing when it was stopped";
+        kill(pid, SIGTERM);
+    };
+    const std::vector<Case> cases = {
+        // Any file of the player's that grows past 256 kB fails to write: the song after about 1.4 s.
+        {"the disk takes no more",
+         [] {
+             rlimit limit{256 * 1024, 256 * 1024};
+             setrlimit(RLIMIT_FSIZE, &limit);
+             signal(SIGXFSZ, SIG_IGN);
+         },
+         {}, 1, "song.wav"},
+        {"stopped by SIGTERM", {}, stopOnceWriting, 128 + SIGTERM, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir_ / "song.wav") << "an earlier song";
+        RunSettings settings;
+        settings.inChild = c.inChild;
+        settings.whileRunning = c.whileRunning;
+        Outcome run = Player(mix, settings);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.said));
+        EXPECT_THAT(run.err, Not(HasSubstr("Sanitizer")));
+        EXPECT_EQ(ReadFile(dir_ / "song.wav"), "an earlier song");
+        for (auto& entry : fs::directory_iterator(dir_)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}
+
 TEST_F(PlayerCommandLine, QuietWritesTheSongWithNoReportButTheWarnings) {
     Outcome run = Player({"--quiet", "mix", "--level", "2", "--add", "0:keys", "--remove", "0.5:lead", "--seconds", "1", "--out", "quiet.wav"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -306,6 +364,33 @@ TEST_F(PlayerCommandLine, PlayRefusesMissingAndMalformedInputsBeforeTheGameStart
         EXPECT_EQ(run.out, "");
         ExpectCleanEnd(run);
     }
+}
+
+// The lines of an analytics log that send an event (the other lines set properties or ids).
+int AnalyticsEventLines(const fs::path& log) {
+    std::ifstream in(log);
+    int events = 0;
+    for (std::string line; std::getline(in, line);) {
+        auto entry = nlohmann::json::parse(line);
+        const std::string call = entry.value("call", std::string());
+        if (call == "LogEvent" || call == "SendEvent") ++events;
+    }
+    return events;
+}
+
+// The player records in a preference database: its keys under the records' prefix.
+int StoredRecords(const fs::path& database) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs WHERE key LIKE 'LD-%'", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            count = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 struct Start {
@@ -384,8 +469,13 @@ TEST_F(PlayerCommandLine, PlayRunsTheGameFromTheDefaultScriptAndASecondRunContin
     ASSERT_TRUE(std::regex_search(run.out, summary,
                                   std::regex(R"(\nSummary: level 1, characters sung 5, ads shown 3, events sent ([0-9]+), records saved ([0-9]+)\n$)")))
         << run.out;
-    EXPECT_GT(std::stoi(summary[1]), 0);
-    EXPECT_GT(std::stoi(summary[2]), 0);
+    // The events are the analytics log's event lines; the records, those in the player's store.
+    const int eventsSent = std::stoi(summary[1]);
+    EXPECT_GT(eventsSent, 0);
+    EXPECT_EQ(eventsSent, AnalyticsEventLines(dir_ / "run" / "analytics.jsonl"));
+    const int recordsSaved = std::stoi(summary[2]);
+    EXPECT_GT(recordsSaved, 0);
+    EXPECT_EQ(recordsSaved, StoredRecords(data_ / "PlayerPrefs.sqlite"));
 
     // The loading screen, the carousel, the stage, the no-internet notice while the network was
     // off, and the main scene loaded again on leaving the stage.

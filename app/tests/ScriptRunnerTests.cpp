@@ -123,6 +123,7 @@ wait 0.5
 TEST_F(ScriptRunnerTest, TheGameQuittingEndsTheRunAtThatLine) {
     auto outcome = Run("wait 1\nback\nwait 0.5\ntap Notice/OkNotice\nwait 5\ntap OpenPopup\n");
     EXPECT_EQ(outcome.quitLine, 4);
+    ASSERT_TRUE(Screen());
     EXPECT_EQ(Screen()->PopupRequests(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "blueprint/converters/TextCase.h"
+
 namespace blueprint {
 
 std::string_view TrimWhiteSpace(std::string_view text) {
@@ -39,17 +41,6 @@ bool ParseIntegerParts(std::string_view text, bool& negative, uint64_t& magnitud
 } // namespace detail
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // Checks the float syntax and gives a clean text for from_chars (sign, digits, '.', exponent),
 // plus a rough decimal exponent to decide between infinity and zero on overflow.

@@ -5,24 +5,12 @@
 
 #include "blueprint/converters/ConversionErrors.h"
 #include "blueprint/converters/Decimal.h"
+#include "blueprint/converters/TextCase.h"
 #include "blueprint/converters/Uri.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 
 namespace blueprint {
-
-namespace {
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-} // namespace
 
 std::optional<bool> BooleanConverter::Parse(std::string_view text) {
     auto t = TrimWhiteSpace(text);

@@ -9,6 +9,7 @@
 #include "blueprint/reader/IGenericBlueprintReader.h"
 #include "foundation/binding/BindingUtils.h"
 #include "foundation/config/PlinthConfig.h"
+#include "foundation/userdata/RecordStoreBinding.h"
 
 namespace blueprint {
 
@@ -27,6 +28,12 @@ void BlueprintServicesInstaller::InstallBindings() {
     container.DeclareSignal<LoadBlueprintDataProgressSignal>();
     container.DeclareSignal<ReadBlueprintProgressSignal>();
     container.DeclareSignal<BlueprintReadFailedSignal>();
+}
+
+void InstallBlueprintRoot(platform::di::DiContainer& container, std::shared_ptr<foundation::PlinthConfig> plinth) {
+    foundation::BindLogAndRecordStore(container);
+    container.Bind<foundation::PlinthConfig>().FromInstance(std::move(plinth));
+    container.Install<BlueprintServicesInstaller>();
 }
 
 } // namespace blueprint

@@ -105,6 +105,13 @@ struct ReadRaise {
     bool onMainThread = false;
 };
 
+// The threads this process runs now.
+inline int ProcessThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
 class FlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,14 +148,7 @@ protected:
     // The project container as the kit's root installer leaves it for the flow.
     void BuildContainer() {
         container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->Bind<foundation::PlinthConfig>().FromInstance(plinth);
-        container->Install<BlueprintServicesInstaller>();
+        InstallBlueprintRoot(*container, plinth);
         container->Start();
         auto& bus = container->Signals();
         subscriptions.push_back(bus.Subscribe<LoadBlueprintDataProgressSignal>([this](const LoadBlueprintDataProgressSignal& s) {

@@ -20,8 +20,10 @@ class FlowLoad : public FlowFixture {};
 TEST_F(FlowLoad, ResourceModeReadsEveryTableWithProgressThenOneSuccess) {
     WriteAllResources();
     ConsoleCapture console;
+    const int threadsBefore = ProcessThreadCount();
     auto task = Load();
     ASSERT_TRUE(task.IsCompletedSuccessfully());
+    const int threadsStarted = ProcessThreadCount() - threadsBefore;
 
     EXPECT_EQ(console.Texts(LogType::Warning), std::vector<std::string>{NoArchiveWarning()});
     auto infos = console.Texts(LogType::Info);
@@ -47,9 +49,11 @@ TEST_F(FlowLoad, ResourceModeReadsEveryTableWithProgressThenOneSuccess) {
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(readsAtSuccess, 4);
     EXPECT_TRUE(successOnMainThread);
-    // The tables' hops between the main thread and the reading threads start no extra thread.
+    // The tables' hops between the main thread and the reading threads start no extra thread: the
+    // reading threads are all the load started, and no more than there are tables.
     EXPECT_GE(Manager()->ReadingThreadCount(), 1);
     EXPECT_LE(Manager()->ReadingThreadCount(), TableCount);
+    EXPECT_EQ(threadsStarted, Manager()->ReadingThreadCount());
 
     // In resource mode a table not marked as packaged still comes from the resources.
     auto characters = Table<CharacterBlueprint>();

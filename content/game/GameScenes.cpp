@@ -18,7 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/root/RootUICanvas.h"
+#include "ui/root/RootUICanvasBuilder.h"
 
 namespace content {
 namespace {
@@ -29,7 +29,7 @@ namespace pui = platform::ui;
 
 template <class SceneInstaller>
 void BuildScene(void (*standViews)(ui::RootUICanvas&) = nullptr) {
-    Ref<ui::RootUICanvas> root = BuildRootUICanvas();
+    Ref<ui::RootUICanvas> root = ui::BuildRootUICanvas();
     if (standViews) standViews(*root);
     auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
     context->installers.push_back([root](platform::di::DiContainer& container) {

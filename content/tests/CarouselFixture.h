@@ -18,6 +18,7 @@
 #include "game/blueprints/LevelBlueprint.h"
 #include "game/gamestates/GameStartSignal.h"
 #include "game/menu/MainMenuPresenter.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/ScreenFlowSignals.h"
 
 namespace carouseltest {
@@ -123,16 +124,7 @@ protected:
     void LetItOpen() { FrameLoop::Main().RunUntil([this] { return carousel && !carousel->IsLoadingLevel(); }, 600); }
 
     void BuildScene() override {
-        auto& canvas = GameObject::Create("RootUICanvas");
-        canvas.AddComponent<platform::ui::Canvas>();
-        auto root = canvas.AddComponent<::ui::RootUICanvas>();
-        for (const char* layer : {"Show", "Closed", "Overlay"}) {
-            auto& go = GameObject::Create(layer, &canvas.transform());
-            platform::ui::EnsureRect(go)->StretchToParent();
-        }
-        root->rootUIShowTransform = Ref<Transform>(canvas.transform().Find("Show"));
-        root->rootUIClosedTransform = Ref<Transform>(canvas.transform().Find("Closed"));
-        root->rootUIOverlayTransform = Ref<Transform>(canvas.transform().Find("Overlay"));
+        auto root = ::ui::BuildRootUICanvas();
         if (withCarousel) content::BuildMainMenuView(*root);
         GameObject::Create("EventSystem").AddComponent<platform::ui::EventSystem>();
         auto context = GameObject::Create("SceneContext").AddComponent<SceneContext>();

@@ -10,17 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "blueprint/RegisterTypes.h"
 #include "content/game/GamePopupsContent.h"
 #include "content/ui/ScreenFlowContent.h"
-#include "features/RegisterTypes.h"
 #include "features/ads/FeatureAdsServices.h"
 #include "features/controllers/FeatureUserSettingDataControllerData.h"
 #include "features/services/FeatureVibrateServices.h"
 #include "features/signals/FeatureSignals.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalData.h"
-#include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
 #include "foundation/models/SoundSetting.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
@@ -28,7 +25,6 @@
 #include "game/progress/GameProgressDataController.h"
 #include "game/rate/RatePopupPresenter.h"
 #include "game/settings/SettingPresenter.h"
-#include "platform/RegisterTypes.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/core/Console.h"
@@ -76,12 +72,8 @@ protected:
         platform::Screen::SetResolution(1080, 1920);
         platform::Application::SetIdentifier("com.groovlin.test");
         auto& registry = platform::TypeRegistry::Instance();
-        platform::RegisterTypes(registry);
-        foundation::RegisterTypes(registry);
-        blueprint::RegisterTypes(registry);
+        game::RegisterTypesOfAllLayers(registry);
         content::RegisterScreenFlowTypes(registry);
-        features::RegisterTypes(registry);
-        game::RegisterTypes(registry);
         auto& catalog = platform::AssetSystem::Catalog();
         catalog.Clear();
         content::RegisterScreenFlowContent(catalog);

@@ -5,14 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "blueprint/RegisterTypes.h"
 #include "content/game/GamePopupsContent.h"
 #include "content/ui/ScreenFlowContent.h"
-#include "features/RegisterTypes.h"
-#include "foundation/RegisterTypes.h"
 #include "game/RegisterTypes.h"
 #include "game/internet/CheckInternetService.h"
-#include "platform/RegisterTypes.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/context/SceneContext.h"
 #include "platform/core/Console.h"
@@ -39,12 +35,8 @@ protected:
         platform::ProjectContext::Reset();
         platform::Screen::SetResolution(1080, 1920);
         auto& registry = platform::TypeRegistry::Instance();
-        platform::RegisterTypes(registry);
-        foundation::RegisterTypes(registry);
-        blueprint::RegisterTypes(registry);
+        game::RegisterTypesOfAllLayers(registry);
         content::RegisterScreenFlowTypes(registry);
-        features::RegisterTypes(registry);
-        game::RegisterTypes(registry);
         auto& catalog = platform::AssetSystem::Catalog();
         catalog.Clear();
         content::RegisterScreenFlowContent(catalog);

@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "blueprint/RegisterTypes.h"
-#include "platform/RegisterTypes.h"
 #include "content/game/StageContent.h"
+#include "content/game/StageProject.h"
 #include "features/flying/FeatureFlyingAnimationController.h"
 #include "features/tests/FeatureProjectFixture.h"
 #include "features/tests/FeatureTemplatesFixture.h"
 #include "features/userdata/FeatureDataState.h"
 #include "features/userdata/FeatureLocalDataInstaller.h"
 #include "features/userdata/FeatureUserDataManager.h"
-#include "foundation/RegisterTypes.h"
 #include "foundation/audio/SoundManager.h"
 #include "foundation/models/SoundSetting.h"
 #include "foundation/pool/ObjectPoolManager.h"
@@ -107,57 +105,22 @@ public:
 class StageTest : public fttest::FeatureScreenTest {
 protected:
     void SetUp() override {
+        // Every layer in the player's order, before the fixtures below register their own. The
+        // platform's hook contracts among them: a class whose initialise or tick contract the
+        // registry does not know is bound without that hook.
+        game::RegisterTypesOfAllLayers(TypeRegistry::Instance());
         FeatureScreenTest::SetUp();
         FrameLoop::Main().SetFixedStep(1.0 / 60.0);
         AudioMixer::Main().Reset();
         foundation::SoundManager::RunOnRuntimeInitialized();
         PlayerPrefs::OpenInMemory();
-        auto& registry = TypeRegistry::Instance();
-        // The platform's hook contracts among them: a class whose initialise or tick contract the
-        // registry does not know is bound without that hook.
-        platform::RegisterTypes(registry);
-        foundation::RegisterTypes(registry);
-        blueprint::RegisterTypes(registry);
-        game::RegisterTypes(registry);
         content::RegisterStageContent(AssetSystem::Catalog());
         game::RegisterGeneratedClips();
 
         characters = std::make_shared<game::CharacterBlueprint>();
         characters->DeserializeFromCsv(Resources::LoadText("BlueprintData/Character")->text).Result();
         ProjectContext::AddInstallStep([this](di::DiContainer& c) {
-            c.Bind<game::GameDataState>().FromInstance(state);
-            c.Bind<game::SkeletonSkinService>().AsCached();
-            c.Bind<foundation::ObjectPoolManager>().AsCached();
-            c.Bind<::ui::LoadImageHelper>().AsCached();
-            c.Bind<foundation::IAudioService>().To<game::AudioServiceGroovlin>().AsCached();
-            c.Bind<features::FeatureFlyingAnimationController>().AsCached();
-            c.Bind<game::IGameAdsServices>().FromInstance(std::static_pointer_cast<game::IGameAdsServices>(ads));
-            c.Bind<game::IGameTimeMarks>().FromInstance(std::static_pointer_cast<game::IGameTimeMarks>(marks));
-            c.Bind<services::IRemoteConfig>().FromInstance(std::static_pointer_cast<services::IRemoteConfig>(remote));
-            c.Bind<foundation::IHandleUserDataServices>()
-                .FromMethod([](di::DiContainer& cc) {
-                    return std::make_shared<foundation::HandleLocalUserDataServices>(cc.Resolve<foundation::ILogService>());
-                })
-                .AsCached();
-            c.Bind<features::FeatureDataState>().AsCached();
-            c.Bind<game::CharacterBlueprint>().FromInstance(characters);
-            // What the feature records' controllers ask for besides.
-            c.Bind<features::FeatureCurrencyBlueprint>().FromInstance(
-                featuretest::ReadTable<features::FeatureCurrencyBlueprint>(featuretest::PackagedTable("FeatureTemplateCurrency")));
-            c.Bind<features::FeatureItemBlueprint>().FromInstance(
-                featuretest::ReadTable<features::FeatureItemBlueprint>(featuretest::PackagedTable("FeatureTemplateItem")));
-            c.Bind<features::FeatureLevelBlueprint>().FromInstance(
-                featuretest::ReadTable<features::FeatureLevelBlueprint>(featuretest::PackagedTable("FeatureTemplateLevel")));
-            c.Bind<features::FeatureShopBlueprint>().FromInstance(
-                featuretest::ReadTable<features::FeatureShopBlueprint>(featuretest::PackagedTable("FeatureTemplateShop")));
-            c.DeclareSignal<blueprint::LoadBlueprintDataSucceedSignal>();
-            c.DeclareSignal<features::FeatureOnUpdateCurrencySignal>();
-            c.DeclareSignal<features::FeatureOnNotEnoughCurrencySignal>();
-            c.DeclareSignal<features::FeatureLevelStartedSignal>();
-            c.DeclareSignal<features::FeatureLevelEndedSignal>();
-            c.DeclareSignal<features::FeatureLevelSkippedSignal>();
-            c.DeclareSignal<foundation::UserDataLoadedSignal>();
-            c.Install<features::FeatureLocalDataInstaller>();
+            content::InstallStageProject(c, {state, characters, ads, marks, remote});
         });
         LoadMain();
         auto& project = ProjectContext::Container();

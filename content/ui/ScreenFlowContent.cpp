@@ -4,7 +4,6 @@
 #include "foundation/binding/BindingUtils.h"
 #include "foundation/log/LogService.h"
 #include "foundation/timeline/MarkerTrack.h"
-#include "platform/context/EngineProviders.h"
 #include "platform/context/SceneContext.h"
 #include "platform/di/Injectable.h"
 #include "platform/ui/Canvas.h"
@@ -13,10 +12,9 @@
 #include "ui/RegisterTypes.h"
 #include "ui/popups/NotificationPopup.h"
 #include "ui/root/BaseSceneInstaller.h"
-#include "ui/root/RootUICanvas.h"
-#include "ui/screenflow/SceneDirector.h"
+#include "ui/root/KeystoneInstaller.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/ScreenAttributes.h"
-#include "ui/screenflow/ScreenManager.h"
 
 namespace content {
 
@@ -199,7 +197,7 @@ void BuildNotificationPopup(GameObject& root) {
 }
 
 void BuildShowcaseScene(platform::Scene) {
-    auto root = BuildRootUICanvas();
+    auto root = ui::BuildRootUICanvas();
     GameObject::Create("EventSystem").AddComponent<pui::EventSystem>();
     auto context = GameObject::Create("SceneContext").AddComponent<platform::SceneContext>();
     Ref<ui::RootUICanvas> canvasRef = root;
@@ -210,27 +208,6 @@ void BuildShowcaseScene(platform::Scene) {
 }
 
 } // namespace
-
-Ref<ui::RootUICanvas> BuildRootUICanvas() {
-    auto& canvasObject = GameObject::Create("RootUICanvas");
-    canvasObject.AddComponent<pui::Canvas>();
-    auto root = canvasObject.AddComponent<ui::RootUICanvas>();
-    Ref<platform::Transform> layers[3];
-    const char* names[3] = {"ScreenLayer", "ClosedLayer", "OverlayLayer"};
-    for (int i = 0; i < 3; ++i) {
-        auto& layer = GameObject::Create(names[i], &canvasObject.transform());
-        pui::EnsureRect(layer)->StretchToParent();
-        layers[i] = Ref<platform::Transform>(&layer.transform());
-    }
-    // Parked views stay out of sight and out of reach.
-    auto closedGroup = layers[1]->gameObject().AddComponent<pui::CanvasGroup>();
-    closedGroup->alpha = 0;
-    closedGroup->blocksRaycasts = false;
-    root->rootUIShowTransform = layers[0];
-    root->rootUIClosedTransform = layers[1];
-    root->rootUIOverlayTransform = layers[2];
-    return root;
-}
 
 void RegisterScreenFlowTypes(platform::TypeRegistry& registry) {
     ui::RegisterTypes(registry);
@@ -253,22 +230,6 @@ void InstallScreenFlowProject(platform::di::DiContainer& c) {
     InstallScreenFlowServices(c);
 }
 
-void InstallScreenFlowServices(platform::di::DiContainer& c) {
-    c.Bind<ui::SceneDirector>().AsCached();
-    c.Bind<ui::IScreenManager, platform::di::IDisposable, ui::ScreenManager>()
-        .FromProvider<ui::ScreenManager>(platform::NewComponentOnNewGameObject<ui::ScreenManager>())
-        .AsSingle()
-        .NonLazy();
-    c.DeclareSignal<ui::StartLoadingNewSceneSignal>();
-    c.DeclareSignal<ui::FinishLoadingNewSceneSignal>();
-    c.DeclareSignal<ui::ScreenCloseSignal>();
-    c.DeclareSignal<ui::ScreenShowSignal>();
-    c.DeclareSignal<ui::ScreenHideSignal>();
-    c.DeclareSignal<ui::ManualInitScreenSignal>();
-    c.DeclareSignal<ui::ScreenSelfDestroyedSignal>();
-    c.DeclareSignal<ui::PopupShowedSignal>();
-    c.DeclareSignal<ui::PopupHiddenSignal>();
-    c.DeclareSignal<ui::PopupBlurBgShowedSignal>();
-}
+void InstallScreenFlowServices(platform::di::DiContainer& c) { c.Install<ui::ScreenFlowInstaller>(); }
 
 } // namespace content

@@ -99,17 +99,13 @@ private:
 };
 
 // Registers the showcase's classes (with their view keys) in the type registry.
-// A scene's UI root: a canvas with its screen, closed and overlay layers, the closed one hidden and
-// out of reach of input.
-platform::Ref<ui::RootUICanvas> BuildRootUICanvas();
-
 void RegisterScreenFlowTypes(platform::TypeRegistry& registry);
 // Registers the templates and the showcase scene in the catalog.
 void RegisterScreenFlowContent(platform::AssetCatalog& catalog);
-// The bindings the screen flow needs in the project container: log service, asset library,
-// scene director, screen manager and the screen-flow signals.
+// The bindings the screen flow needs in the project container: log service, asset library and
+// the kit's screen-flow installer.
 void InstallScreenFlowProject(platform::di::DiContainer& container);
-// The same without the log service and the asset library, for a project that binds its own.
+// The kit's screen-flow installer alone, for a project that binds its own log and assets.
 void InstallScreenFlowServices(platform::di::DiContainer& container);
 
 } // namespace content

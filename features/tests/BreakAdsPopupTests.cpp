@@ -129,10 +129,18 @@ TEST_F(BreakAdsPopupTest, BindingAgainRestartsTheAutomaticClose) {
 TEST_F(BreakAdsPopupTest, APresenterGoneBeforeItsHelperLeavesNoCallBack) {
     auto helper = popup->Helper();
     Open(*popup);
+    ASSERT_EQ(Bus().SubscriberCount<services::InterstitialAdDisplayedSignal>(), 1);
     popup.reset();
+    // The helper the container still holds forgets the presenter, listens to nothing and has no
+    // automatic close left to run.
     EXPECT_EQ(helper->BreakAdsPopupPresenter, nullptr);
+    EXPECT_FALSE(helper->Cts);
+    ASSERT_EQ(Bus().SubscriberCount<services::InterstitialAdDisplayedSignal>(), 0);
+    ASSERT_EQ(Bus().SubscriberCount<services::InterstitialAdClosedSignal>(), 0);
+    ASSERT_EQ(Bus().SubscriberCount<services::InterstitialAdDisplayedFailedSignal>(), 0);
     Bus().Fire(services::InterstitialAdDisplayedSignal("", std::nullopt));
     Seconds(3);
+    EXPECT_FALSE(console.ContainsSubstring("Unhandled task error"));
 }
 
 } // namespace

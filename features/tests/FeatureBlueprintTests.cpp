@@ -67,14 +67,7 @@ protected:
 
     void Load() {
         container = platform::di::DiContainer::Create();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
-        container->Bind<foundation::PlinthConfig>().FromInstance(plinth);
-        container->Install<blueprint::BlueprintServicesInstaller>();
+        blueprint::InstallBlueprintRoot(*container, plinth);
         container->Start();
         auto task = container->Resolve<blueprint::BlueprintReaderManager>()->LoadBlueprint();
         bool done = platform::FrameLoop::Main().RunUntil(

@@ -34,6 +34,7 @@
 #include "foundation/RegisterTypes.h"
 #include "foundation/log/LogService.h"
 #include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "foundation/userdata/RecordStoreBinding.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
 #include "platform/RegisterTypes.h"
 #include "platform/core/Console.h"
@@ -104,12 +105,7 @@ protected:
         if (!gameAssets) gameAssets = std::make_shared<foundation::GameAssets>();
         if (!screens) screens = std::make_shared<StubScreenManager>();
         if (!audio) audio = std::make_shared<RecordingAudioService>();
-        container->Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
-        container->Bind<foundation::IHandleUserDataServices>()
-            .FromMethod([](platform::di::DiContainer& c) {
-                return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-            })
-            .AsCached();
+        foundation::BindLogAndRecordStore(*container);
         container->Bind<features::FeatureDataState>().AsCached();
         container->Bind<features::FeatureCurrencyBlueprint>().FromInstance(
             ReadTable<features::FeatureCurrencyBlueprint>(currencyCsv));

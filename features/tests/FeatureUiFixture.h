@@ -22,7 +22,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "ui/root/RootUICanvas.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/IScreenManager.h"
 #include "ui/tests/RecordingAudioService.h"
 
@@ -64,14 +64,7 @@ using flowtest::RecordingAudioService;
 
 // A UI root canvas with its screen, hidden and overlay layers.
 inline platform::Ref<::ui::RootUICanvas> CreateUiRoot() {
-    auto& canvas = platform::GameObject::Create("Canvas");
-    canvas.AddComponent<platform::ui::Canvas>();
-    auto rootCanvas = canvas.AddComponent<::ui::RootUICanvas>();
-    for (const char* layer : {"Show", "Closed", "Overlay"})
-        platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
-    rootCanvas->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
-    rootCanvas->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
-    rootCanvas->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
+    auto rootCanvas = ::ui::BuildRootUICanvas();
     platform::ui::Canvas::ForceUpdateCanvases();
     return rootCanvas;
 }

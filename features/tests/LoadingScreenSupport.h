@@ -55,7 +55,7 @@
 #include "ui/root/ExtensionMethod.h"
 #include "ui/root/KeystoneInstaller.h"
 #include "ui/tests/RecordingAudioService.h"
-#include "ui/root/RootUICanvas.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/ScreenFlowSignals.h"
 #include "ui/tests/ScreenFlowFixture.h"
 
@@ -243,14 +243,7 @@ protected:
     // The loading scene: a UI root with its layers, the view under the screen layer, and the
     // scene's installer registering the presenter (of class `installPresenter`'s choice).
     void BuildLoadingScene() {
-        auto& canvas = platform::GameObject::Create("Canvas");
-        canvas.AddComponent<platform::ui::Canvas>();
-        auto root = canvas.AddComponent<ui::RootUICanvas>();
-        for (const char* layer : {"Show", "Closed", "Overlay"})
-            platform::ui::EnsureRect(platform::GameObject::Create(layer, &canvas.transform()))->StretchToParent();
-        root->rootUIShowTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Show"));
-        root->rootUIClosedTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Closed"));
-        root->rootUIOverlayTransform = platform::Ref<platform::Transform>(canvas.transform().Find("Overlay"));
+        auto root = ui::BuildRootUICanvas();
         buildView(*root->rootUIShowTransform);
         if (auto* standing = root->rootUIShowTransform->Find(Presenter::ViewKey))
             view = standing->gameObject().GetComponent<features::FeatureLoadingScreenView>();

@@ -268,9 +268,11 @@ TEST_F(LoadingRunTest, InResourceModeTheStepsRunInOrderAndTheMainSceneOpensAfter
     EXPECT_EQ(percents.back(), 100);
     // Every step counted in full, each progress signal with its buffer: the load signal once, the
     // read signal once opening and once per table.
-    ASSERT_GT(tablesListed.load(), 0);
+    // The six feature tables: eight signal steps (the load, the read's opening, a read per table)
+    // with a buffer of 0.12 each over six whole steps.
+    EXPECT_EQ(tablesListed.load(), 6);
     EXPECT_EQ(presenter->LoadingSteps(), 7);
-    EXPECT_NEAR(presenter->LoadingProgress(), 6 + 0.12 * (tablesListed.load() + 2), 1e-3);
+    EXPECT_NEAR(presenter->LoadingProgress(), 6.96, 1e-3);
 
     // The two loading times: starting the work takes no time on the engine's clock; the main
     // scene's load covers the bar's last half-second move and the activation.
@@ -308,7 +310,9 @@ TEST_F(LoadingRunTest, TheShownRatioStopsAtOneWhileTheCountedProgressGoesOn) {
     EXPECT_LE(*std::max_element(percents.begin(), percents.end()), 100);
     // The stored steps keep every buffer.
     EXPECT_EQ(presenter->LoadingSteps(), 7);
-    EXPECT_NEAR(presenter->LoadingProgress(), 6 + 1.0 * (tablesListed.load() + 2), 1e-3);
+    // Eight signal steps with a whole buffer each.
+    EXPECT_EQ(tablesListed.load(), 6);
+    EXPECT_NEAR(presenter->LoadingProgress(), 14, 1e-3);
 }
 
 // ---------------------------------------------------------------- the first app-open ad

@@ -37,8 +37,7 @@ TEST_P(GameLoadingScreenTest, TheFirstBannerIsAskedForOnlyOnTheManualStrategyAtB
     EXPECT_EQ(BannerShows(), manual ? 1 : 0) << "while loading";
     ASSERT_TRUE(RunUntil([] { return MainSceneOpen(); }, 10));
     RunSeconds(0.1);
-    if (manual) EXPECT_GE(BannerShows(), 1) << "after loading";
-    else EXPECT_EQ(BannerShows(), 0) << "after loading";
+    EXPECT_EQ(BannerShows(), manual ? 2 : 0) << "after loading";
 }
 
 INSTANTIATE_TEST_SUITE_P(Strategies, GameLoadingScreenTest,

@@ -19,8 +19,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/EventSystem.h"
-#include "services/RegisterTypes.h"
-#include "ui/RegisterTypes.h"
 #include "ui/screenflow/ScreenManager.h"
 
 namespace {
@@ -30,11 +28,9 @@ protected:
     void SetUp() override {
         platform::Engine::Reset();
         platform::AssetSystem::Reset();
+        // Every layer in the player's order, before the feature fixture registers its own.
+        game::RegisterTypesOfAllLayers(platform::TypeRegistry::Instance());
         FeatureProjectTest::SetUp();
-        auto& registry = platform::TypeRegistry::Instance();
-        ui::RegisterTypes(registry);
-        services::RegisterTypes(registry);
-        game::RegisterTypes(registry);
         platform::Resources::RegisterTemplate(game::EventSystemResourcePath,
                                               [](platform::GameObject& root) { root.AddComponent<platform::ui::EventSystem>(); });
         std::string pattern = (std::filesystem::temp_directory_path() / "game-project-XXXXXX").string();

@@ -56,6 +56,7 @@ TEST_F(EngineLifecycle, AddToActiveObjectWakesAtOnceAndStartsBeforeFirstUpdate) 
     EXPECT_EQ(Take(), (Log{"A.Update", "A.LateUpdate"}));
 }
 
+// Resetting the engine must not add the scene system's frame hooks a second time.
 TEST_F(EngineLifecycle, EveryComponentUpdatesOnceAFrameAfterResets) {
     for (int round = 0; round < 3; ++round) {
         Engine::Reset();
@@ -231,17 +232,3 @@ TEST_F(EngineLifecycle, ComponentLookupsByClassInterfaceAndTree) {
     EXPECT_TRUE(viaInterface.IsNone());
 }
 
-namespace {
-
-// Resetting the engine must not add the scene system's frame hooks a second time.
-TEST(EngineResetTest, ComponentsUpdateOncePerFrameAfterResets) {
-    for (int i = 0; i < 3; ++i) platform::Engine::Reset();
-    enginetest::HookLog().clear();
-    platform::GameObject::Create("U").AddComponent<enginetest::Recorder>("U");
-    platform::FrameLoop::Main().RunFrame();
-    auto log = enginetest::HookLog();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "U.Update"), 1);
-    platform::Engine::Reset();
-}
-
-} // namespace

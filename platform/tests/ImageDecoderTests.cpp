@@ -8,32 +8,16 @@
 #include <vector>
 
 #include <jpeglib.h>
-#include <png.h>
-#include <zlib.h>
 
 #include "platform/engine/ImageDecoder.h"
+#include "platform/tests/TestPictures.h"
 
 namespace {
 
 using platform::ImageDecodeError;
 using platform::ImageDecoder;
-
-std::string EncodePng(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
-}
+using picturetest::EncodePng;
+using picturetest::PngHeaderOnly;
 
 std::string EncodeJpeg(int width, int height) {
     jpeg_compress_struct info;
@@ -59,20 +43,6 @@ std::string EncodeJpeg(int width, int height) {
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
-}
-
-// A PNG whose header declares `width` x `height`, followed by nothing of substance.
-std::string PngHeaderOnly(uint32_t width, uint32_t height) {
-    std::string png = EncodePng(1, 1);
-    auto put = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    };
-    put(16, width);
-    put(20, height);
-    // The header's checksum over "IHDR" and its 13 bytes.
-    uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17));
-    put(29, crc);
-    return png;
 }
 
 TEST(ImageDecoder, DecodesPngAndJpegIntoRgba) {

@@ -1,18 +1,12 @@
 #include "services/ads/AdPlacement.h"
 
+#include "blueprint/converters/NumberText.h"
 #include "foundation/collections/OrderedMap.h"
 #include "platform/engine/Application.h"
 
 namespace services {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    auto begin = text.find_first_not_of(" \t\r\n\v\f");
-    if (begin == std::string::npos) return "";
-    auto end = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(begin, end - begin + 1);
-}
 
 // Placements are created on the main thread only; the registry only grows.
 struct PlacementRegistry {
@@ -72,8 +66,8 @@ std::string CrossPlatformId::Id() const {
     return platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer ? IosId() : AndroidId();
 }
 
-std::string AdId::IosId() const { return Trimmed(mIosId); }
-std::string AdId::AndroidId() const { return Trimmed(mAndroidId); }
+std::string AdId::IosId() const { return std::string(blueprint::TrimWhiteSpace(mIosId)); }
+std::string AdId::AndroidId() const { return std::string(blueprint::TrimWhiteSpace(mAndroidId)); }
 
 std::shared_ptr<AdLocation> AdLocation::Default() { return AdLocationTable::Get().defaultLocation; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "blueprint/converters/NumberText.h"
 #include "platform/context/EngineProviders.h"
 #include "platform/engine/Object.h"
 #include "platform/sdk/remoteconfig/RemoteConfigSdk.h"
@@ -18,12 +19,7 @@ namespace sdk = platform::sdk;
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    auto begin = text.find_first_not_of(" \t\r\n\v\f");
-    if (begin == std::string::npos) return "";
-    auto end = text.find_last_not_of(" \t\r\n\v\f");
-    return text.substr(begin, end - begin + 1);
-}
+std::string Trim(const std::string& text) { return std::string(blueprint::TrimWhiteSpace(text)); }
 
 } // namespace
 

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "AnalyticsTestSupport.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeName.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/ads/AdMediationSdk.h"
@@ -269,11 +278,12 @@ S MakeSignal() {
     else return S("p");
 }
 
+// Fires one of each and gives their qualified names.
 template <class... S>
-int FireEach(platform::di::SignalBus& bus) {
-    int n = 0;
-    ((bus.Fire(MakeSignal<S>()), ++n), ...);
-    return n;
+std::vector<std::string> FireEach(platform::di::SignalBus& bus) {
+    std::vector<std::string> fired;
+    ((bus.Fire(MakeSignal<S>()), fired.emplace_back(platform::QualifiedTypeName<S>())), ...);
+    return fired;
 }
 
 TEST_F(AdLayer, TheTwoInstallersInstallIntoAProjectContainerAndEverySignalTheyDeclareCanBeFired) {
@@ -297,7 +307,7 @@ TEST_F(AdLayer, TheTwoInstallersInstallIntoAProjectContainerAndEverySignalTheyDe
     EXPECT_NE(container->Resolve<IConsentInformation>(), nullptr);
 
     auto& b = container->Signals();
-    int fired = FireEach<BannerAdPresentedSignal, BannerAdDismissedSignal, BannerAdLoadedSignal, BannerAdLoadFailedSignal,
+    auto fired = FireEach<BannerAdPresentedSignal, BannerAdDismissedSignal, BannerAdLoadedSignal, BannerAdLoadFailedSignal,
                          BannerAdClickedSignal, CollapsibleBannerAdPresentedSignal, CollapsibleBannerAdDismissedSignal,
                          CollapsibleBannerAdLoadedSignal, CollapsibleBannerAdLoadFailedSignal, CollapsibleBannerAdClickedSignal,
                          MRecAdLoadedSignal, MRecAdLoadFailedSignal, MRecAdClickedSignal, MRecAdDisplayedSignal, MRecAdDismissedSignal,
@@ -312,10 +322,27 @@ TEST_F(AdLayer, TheTwoInstallersInstallIntoAProjectContainerAndEverySignalTheyDe
                          AppOpenFullScreenContentClosedSignal, AppOpenLoadedSignal, AppOpenLoadFailedSignal, AppOpenEligibleSignal,
                          AppOpenCalledSignal, AppOpenClickedSignal, AdRequestSignal>(b);
     b.Fire(AppStateChangeSignal(true));
-    EXPECT_EQ(fired + 1, 48);
     b.Fire(EventTrackedSignal{std::make_shared<Heartbeat>(), std::nullopt});
     b.Fire(SetUserIdSignal{"u"});
     b.Fire(AdRevenueSignal(std::make_shared<AdsRevenueEvent>()));
+    EXPECT_EQ(fired.size(), 47u);
+    for (auto name : {platform::QualifiedTypeName<AppStateChangeSignal>(), platform::QualifiedTypeName<EventTrackedSignal>(),
+                      platform::QualifiedTypeName<SetUserIdSignal>(), platform::QualifiedTypeName<AdRevenueSignal>()})
+        fired.emplace_back(name);
+    std::sort(fired.begin(), fired.end());
+    // Every signal the two installers declare is among those fired: one they declare that this
+    // list leaves out fails here. What they declare is read from their sources.
+    std::vector<std::string> declared;
+    const std::regex declaration(R"(DeclareSignal<(\w+)>)");
+    for (const char* source : {"services/adlayer/AdServiceInstaller.cpp", "services/analytics/AnalyticServicesInstaller.cpp"}) {
+        std::ifstream in(std::filesystem::path(GROOVLIN_CONTENT_DIR).parent_path() / source);
+        ASSERT_TRUE(in) << source;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
+            declared.push_back("services::" + (*it)[1].str());
+    }
+    std::sort(declared.begin(), declared.end());
+    EXPECT_EQ(declared, fired);
     container->Dispose();
 }
 

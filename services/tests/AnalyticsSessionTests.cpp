@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "AnalyticsTestSupport.h"
 #include "platform/core/Time.h"
 #include "platform/di/DiContainer.h"
@@ -26,7 +28,11 @@ protected:
         deviceInfo = std::make_shared<DeviceInfo>();
         service = std::make_shared<AnalyticServices>(deviceInfo, bus);
         recorded.SetBus(bus);
-        recorded.Subscribe<EventTrackedSignal>([this](const EventTrackedSignal& s) { seen.push_back(BaseTracker::ClassName(*s.TrackedEvent)); });
+        recorded.Subscribe<EventTrackedSignal>([this](const EventTrackedSignal& s) {
+            seen.push_back(BaseTracker::ClassName(*s.TrackedEvent));
+            if (auto* launched = dynamic_cast<GameLaunched*>(s.TrackedEvent.get())) firstLaunch.push_back(launched->FirstLaunch);
+            if (auto* started = dynamic_cast<SessionStarted*>(s.TrackedEvent.get())) firstLaunch.push_back(started->FirstLaunch);
+        });
         service->Start();
         seen.clear();
         auto& object = platform::GameObject::Create("Session");
@@ -50,6 +56,8 @@ protected:
     std::shared_ptr<AnalyticServices> service;
     SessionController* session = nullptr;
     std::vector<std::string> seen;
+    // The first-launch flag of each launch and session event, in the order they were tracked.
+    std::vector<bool> firstLaunch;
     BusSubscriptions recorded;
 };
 
@@ -89,13 +97,16 @@ TEST_F(Sessions, HeartbeatsGoOnAtTimeScaleZeroOneMoreRoutinePerRenewal) {
 }
 
 TEST_F(Sessions, FirstLaunchIsTrueOnlyForTheEarliestRead) {
-    // The service read the flag at its start; the controller's session sees false.
-    bool first = true;
-    recorded.Subscribe<EventTrackedSignal>([&](const EventTrackedSignal& s) {
-        if (auto* started = dynamic_cast<SessionStarted*>(s.TrackedEvent.get())) first = started->FirstLaunch;
-    });
+    // The service's launch event read the flag first, in a fresh data folder; the controller's
+    // session, a renewed one and a later start of the game all see false.
+    ASSERT_GE(firstLaunch.size(), 2u);
+    EXPECT_TRUE(firstLaunch.front()) << "the launch event, read first";
+    EXPECT_EQ(std::count(firstLaunch.begin(), firstLaunch.end(), true), 1);
+    const size_t before = firstLaunch.size();
     Away(700'000);
-    EXPECT_FALSE(first);
+    EXPECT_GT(firstLaunch.size(), before) << "the renewed session's event";
+    EXPECT_EQ(std::count(firstLaunch.begin(), firstLaunch.end(), true), 1);
+    EXPECT_FALSE(DeviceInfo().IsFirstLaunch());
 }
 
 class StopWatches : public servicestest::EngineWithDataFolder {};

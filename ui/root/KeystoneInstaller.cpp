@@ -6,11 +6,10 @@
 #include "foundation/audio/AudioService.h"
 #include "foundation/config/PlinthConfig.h"
 #include "foundation/helpers/Fps.h"
-#include "foundation/log/LogService.h"
 #include "foundation/models/PlayerState.h"
 #include "foundation/models/SoundSetting.h"
 #include "foundation/pool/ObjectPoolManager.h"
-#include "foundation/userdata/HandleLocalUserDataServices.h"
+#include "foundation/userdata/RecordStoreBinding.h"
 #include "foundation/userdata/UserDataLoadedSignal.h"
 #include "platform/context/EngineProviders.h"
 #include "ui/images/LoadImageHelper.h"
@@ -33,12 +32,7 @@ void KeystoneInstaller::InstallBindings() {
     container.Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
     container.Bind<foundation::ObjectPoolManager>().AsCached().NonLazy();
     container.BindInterfacesTo<foundation::AudioService>().AsCached().NonLazy();
-    container.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle().NonLazy();
-    container.Bind<foundation::IHandleUserDataServices>()
-        .FromMethod([](platform::di::DiContainer& c) {
-            return std::make_shared<foundation::HandleLocalUserDataServices>(c.Resolve<foundation::ILogService>());
-        })
-        .AsCached();
+    foundation::BindLogAndRecordStore(container);
     container.DeclareSignal<foundation::UserDataLoadedSignal>();
     container.Bind<foundation::PlayerState>().AsCached();
     container.Bind<foundation::Fps>()

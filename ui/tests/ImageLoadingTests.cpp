@@ -12,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <png.h>
-#include <zlib.h>
 
 #include "foundation/assets/GameAssets.h"
 #include "foundation/log/LogService.h"
@@ -26,39 +24,17 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/tests/TestPictures.h"
 #include "ui/images/LoadImageHelper.h"
 
 namespace {
 
 using namespace platform;
 
-std::string EncodePng(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0x7f);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
-}
+using picturetest::EncodePng;
 
 // A PNG whose header declares 60000 x 60000 pixels.
-std::string HugePngHeader() {
-    std::string png = EncodePng(1, 1);
-    auto put = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    };
-    put(16, 60000);
-    put(20, 60000);
-    put(29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17)));
-    return png;
-}
+std::string HugePngHeader() { return picturetest::PngHeaderOnly(60000, 60000); }
 
 class ImageLoadingTest : public ::testing::Test {
 protected:

@@ -13,7 +13,6 @@
 #include "foundation/log/LogService.h"
 #include "foundation/timeline/MarkerTrack.h"
 #include "platform/assets/AssetSystem.h"
-#include "platform/context/EngineProviders.h"
 #include "platform/context/SceneContext.h"
 #include "platform/core/Console.h"
 #include "platform/di/Injectable.h"
@@ -27,7 +26,8 @@
 #include "ui/presenters/BaseScreenPresenter.h"
 #include "ui/root/BaseSceneInstaller.h"
 #include "ui/root/ExtensionMethod.h"
-#include "ui/root/RootUICanvas.h"
+#include "ui/root/KeystoneInstaller.h"
+#include "ui/root/RootUICanvasBuilder.h"
 #include "ui/screenflow/SceneDirector.h"
 #include "ui/screenflow/ScreenAttributes.h"
 #include "ui/screenflow/ScreenManager.h"
@@ -158,21 +158,7 @@ protected:
         ProjectContext::AddInstallStep([](di::DiContainer& c) {
             c.Bind<foundation::ILogService>().To<foundation::LogService>().AsSingle();
             c.Bind<foundation::IGameAssets>().To<foundation::GameAssets>().AsCached();
-            c.Bind<::ui::SceneDirector>().AsCached();
-            c.Bind<::ui::IScreenManager, platform::di::IDisposable, ::ui::ScreenManager>()
-                .FromProvider<::ui::ScreenManager>(NewComponentOnNewGameObject<::ui::ScreenManager>())
-                .AsSingle()
-                .NonLazy();
-            c.DeclareSignal<::ui::StartLoadingNewSceneSignal>();
-            c.DeclareSignal<::ui::FinishLoadingNewSceneSignal>();
-            c.DeclareSignal<::ui::ScreenCloseSignal>();
-            c.DeclareSignal<::ui::ScreenShowSignal>();
-            c.DeclareSignal<::ui::ScreenHideSignal>();
-            c.DeclareSignal<::ui::ManualInitScreenSignal>();
-            c.DeclareSignal<::ui::ScreenSelfDestroyedSignal>();
-            c.DeclareSignal<::ui::PopupShowedSignal>();
-            c.DeclareSignal<::ui::PopupHiddenSignal>();
-            c.DeclareSignal<::ui::PopupBlurBgShowedSignal>();
+            c.Install<::ui::ScreenFlowInstaller>();
         });
     }
     void TearDown() override {
@@ -185,18 +171,9 @@ protected:
 
     // The scene: a UI root with its three layers, the input dispatcher and the scene's container.
     virtual void BuildScene() {
-        auto& canvas = GameObject::Create("Canvas");
-        canvas.AddComponent<platform::ui::Canvas>();
-        auto root = canvas.AddComponent<::ui::RootUICanvas>();
-        for (const char* layer : {"Show", "Closed", "Overlay"}) {
-            auto& go = GameObject::Create(layer, &canvas.transform());
-            platform::ui::EnsureRect(go)->StretchToParent();
-        }
-        root->rootUIShowTransform = Ref<Transform>(canvas.transform().Find("Show"));
-        root->rootUIClosedTransform = Ref<Transform>(canvas.transform().Find("Closed"));
-        root->rootUIOverlayTransform = Ref<Transform>(canvas.transform().Find("Overlay"));
+        auto root = ::ui::BuildRootUICanvas();
         if (withStandingView) {
-            auto& standing = GameObject::Create("Standing", canvas.transform().Find("Show"));
+            auto& standing = GameObject::Create("Standing", &*root->rootUIShowTransform);
             BuildView<ScreenAView>(standing, 0);
         }
         GameObject::Create("EventSystem").AddComponent<platform::ui::EventSystem>();

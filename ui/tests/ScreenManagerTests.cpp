@@ -164,6 +164,18 @@ TEST_F(ScreenManagerTest, AFailedLoadCachesNothingAndALaterRequestTriesAgain) {
     EXPECT_TRUE(failed.IsFaulted());
     EXPECT_EQ(Manager().CachedCount(), 0u);
     EXPECT_EQ(Manager().PendingCount(), 0u);
+    // The asset is back, and the asset library, which keeps a failed load like any other, is told
+    // to let the failed one go: the next request loads it afresh and opens the screen.
+    AssetSystem::Catalog().RegisterTemplate("ScreenA", [this](GameObject& root) { BuildView<ScreenAView>(root, transitionSeconds); });
+    ProjectContext::Container().Resolve<foundation::IGameAssets>()->ReleaseAsset("ScreenA");
+    auto again = Manager().OpenScreen<ScreenA>();
+    Finish(again);
+    ASSERT_TRUE(again.IsCompletedSuccessfully());
+    ASSERT_TRUE(again.Result());
+    EXPECT_EQ(again.Result()->ScreenStatus(), ScreenStatus::Opened);
+    EXPECT_EQ(Current(), "ScreenA");
+    EXPECT_EQ(Manager().CachedCount(), 1u);
+    EXPECT_EQ(FindObjectsOfType<ScreenAView>().size(), 1u);
 }
 
 // A scene change forgets every presenter; those still open are disposed once.
