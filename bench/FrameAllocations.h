@@ -1,5 +1,6 @@
 // Runs a benchmark's frames and reports their heap allocations: per steady frame, and per frame in
 // which the sound-track manager restarted its tracks (the caller's handler sets `restarted`).
+// `afterFrame` runs after each frame, counted with it (what a player does with the frame's output).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,12 +12,18 @@
 
 namespace groovlin::bench {
 
-inline void RunFramesCountingAllocations(benchmark::State& st, platform::FrameLoop& loop, bool& restarted) {
+struct NothingAfterFrame {
+    void operator()() const {}
+};
+
+template <class AfterFrame = NothingAfterFrame>
+void RunFramesCountingAllocations(benchmark::State& st, platform::FrameLoop& loop, bool& restarted, AfterFrame afterFrame = {}) {
     uint64_t steadyFrames = 0, steadyAllocs = 0, steadyBytes = 0, restartFrames = 0, restartAllocs = 0;
     for (auto _ : st) {
         restarted = false;
         auto before = Allocations();
         loop.RunFrame();
+        afterFrame();
         auto after = Allocations();
         if (restarted) {
             ++restartFrames;

@@ -7,12 +7,14 @@ namespace services {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
+std::string_view TrimmedView(std::string_view text) {
     auto begin = text.find_first_not_of(" \t\r\n\v\f");
-    if (begin == std::string::npos) return "";
+    if (begin == std::string_view::npos) return {};
     auto end = text.find_last_not_of(" \t\r\n\v\f");
     return text.substr(begin, end - begin + 1);
 }
+
+std::string Trimmed(const std::string& text) { return std::string(TrimmedView(text)); }
 
 // Placements are created on the main thread only; the registry only grows.
 struct PlacementRegistry {
@@ -74,6 +76,9 @@ std::string CrossPlatformId::Id() const {
 
 std::string AdId::IosId() const { return Trimmed(mIosId); }
 std::string AdId::AndroidId() const { return Trimmed(mAndroidId); }
+std::string_view AdId::IdView() const {
+    return TrimmedView(platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer ? mIosId : mAndroidId);
+}
 
 std::shared_ptr<AdLocation> AdLocation::Default() { return AdLocationTable::Get().defaultLocation; }
 
@@ -135,11 +140,17 @@ AdPlacementPtr AdLocationExtension::ToAdPlacement(const AdLocation& location) {
     return AdPlacement::PlacementWithName(location.ToString());
 }
 
-std::string AdPlacementHelper::FindIdForPlacement(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
-    if (!dict) return "";
+namespace {
+const AdId* FindAdId(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
+    if (!dict) return nullptr;
     auto it = dict->find(placement);
-    if (it == dict->end()) return "";
-    return it->second.Id();
+    return it == dict->end() ? nullptr : &it->second;
+}
+} // namespace
+
+std::string AdPlacementHelper::FindIdForPlacement(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
+    const AdId* found = FindAdId(dict, placement);
+    return found ? found->Id() : "";
 }
 
 bool AdPlacementHelper::TryGetPlacementId(const std::string& place, const AdId* defaultId,
@@ -150,9 +161,12 @@ bool AdPlacementHelper::TryGetPlacementId(const std::string& place, const AdId* 
             id.clear();
             return false;
         }
-        id = defaultId->Id();
+        id.assign(defaultId->IdView());
+    } else if (const AdId* found = FindAdId(customIds, *placement)) {
+        // Written into the caller's text, which keeps its room: a check asked every frame makes none.
+        id.assign(found->IdView());
     } else {
-        id = FindIdForPlacement(customIds, *placement);
+        id.clear();
     }
     return !id.empty();
 }
