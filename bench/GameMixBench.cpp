@@ -6,7 +6,7 @@
 // the song to a WAV file, and the mix's own look at the frame (the capture and the sources' events
 // read and cleared). No ad fills, as in the mix. Reports time per frame and the heap allocations of
 // a steady-state frame, and apart from those the frames in which the sound-track manager restarts
-// the tracks.
+// the tracks and those in which the game writes to its SDK call logs.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -184,7 +184,26 @@ void BM_GameMixFrameWithEightSingers(benchmark::State& st) {
                     core->ClearEvents();
                 }
             };
-            groovlin::bench::RunFramesCountingAllocations(st, FrameLoop::Main(), restarted, afterFrame);
+            // A frame in which the game wrote to its SDK call logs (the preloader's ad requests every
+            // few seconds, analytics events, the session's heartbeat) builds those lines: reported apart.
+            const fs::path logs[] = {folder.path / "ads.jsonl", folder.path / sdk::AnalyticsLogFile};
+            auto logSize = [&] {
+                uintmax_t total = 0;
+                for (const auto& path : logs) {
+                    std::error_code error;
+                    auto size = fs::file_size(path, error);
+                    if (!error) total += size;
+                }
+                return total;
+            };
+            uintmax_t logged = logSize();
+            auto wroteLogs = [&] {
+                auto now = logSize();
+                bool wrote = now != logged;
+                logged = now;
+                return wrote;
+            };
+            groovlin::bench::RunFramesCountingAllocations(st, FrameLoop::Main(), restarted, afterFrame, wroteLogs);
             mixer.SetCapture(false);
             mixer.ClearCapture();
         }
