@@ -211,6 +211,8 @@ std::string SummaryLine(const Visit& v, size_t nameWidth) {
 // character's tray item.
 struct StageView {
     std::vector<platform::Ref<platform::GameObject>> slots;
+    // Each slot's audio source, found once: the mix looks at them every frame.
+    std::vector<platform::Ref<platform::AudioSource>> sources;
     std::map<std::string, std::string> items;
 };
 
@@ -228,7 +230,11 @@ std::optional<StageView> FindStage(const MixLevel& level) {
     if (!slots) return std::nullopt;
     for (int i = 0; i < slots->childCount(); ++i) {
         auto& slot = slots->GetChild(i).gameObject();
-        if (slot.CompareTag(game::AgentTag) && slot.GetComponent<platform::AudioSource>()) stage.slots.emplace_back(slot);
+        if (!slot.CompareTag(game::AgentTag)) continue;
+        if (auto source = slot.GetComponent<platform::AudioSource>()) {
+            stage.slots.emplace_back(slot);
+            stage.sources.push_back(source);
+        }
     }
     if (stage.slots.empty()) return std::nullopt;
     return stage;
@@ -292,7 +298,7 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
         for (size_t s = 0; s < stage.slots.size(); ++s) {
             std::string who;
             if (stage.slots[s]) {
-                auto source = stage.slots[s]->GetComponent<platform::AudioSource>();
+                const auto& source = stage.sources[s];
                 if (source && !source->mute() && source->clip())
                     if (auto it = level.clipToCharacter.find(source->clip()->name()); it != level.clipToCharacter.end()) who = it->second;
             }
@@ -315,7 +321,7 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
         std::vector<Start> starts;
         for (size_t s = 0; s < stage.slots.size(); ++s) {
             if (!stage.slots[s]) continue;
-            auto source = stage.slots[s]->GetComponent<platform::AudioSource>();
+            const auto& source = stage.sources[s];
             if (!source) continue;
             auto& core = source->Core();
             if (onSlot[s])

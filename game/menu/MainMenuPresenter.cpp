@@ -67,10 +67,10 @@ platform::Task<> MainMenuPresenter::OpenOnNextFrame() {
 void MainMenuPresenter::CheckScrollArrows() {
     if (!View || !View->adapter) return;
     auto position = View->adapter->GetNormalizedPosition();
-    if (View->imgNext) View->imgNext->SetActive(true);
-    if (View->imgPrevious) View->imgPrevious->SetActive(true);
-    if (position < 0.05 && View->imgPrevious) View->imgPrevious->SetActive(false);
-    if (position > 0.95 && View->imgNext) View->imgNext->SetActive(false);
+    // Each arrow set once to where it ends: switching it on and off again every frame would run
+    // its components' enable and disable hooks each frame.
+    if (View->imgNext) View->imgNext->SetActive(!(position > 0.95));
+    if (View->imgPrevious) View->imgPrevious->SetActive(!(position < 0.05));
 }
 
 platform::Task<> MainMenuPresenter::BindData() {

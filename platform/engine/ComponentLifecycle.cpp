@@ -8,6 +8,8 @@ namespace platform::detail {
 
 namespace {
 
+uint64_t treeVersion = 1;
+
 // Marks a phase as running and restores the mark afterwards, so a phase run from inside another
 // one uses a list of its own.
 struct PhaseScope {
@@ -18,6 +20,9 @@ struct PhaseScope {
 };
 
 } // namespace
+
+uint64_t TreeVersion() { return treeVersion; }
+void BumpTreeVersion() { ++treeVersion; }
 
 void ComponentLifecycle::Sync(GameObject& root) {
     for (auto& go : Tree(root)) {
@@ -44,9 +49,11 @@ void ComponentLifecycle::SyncComponent(Component& c) {
     bool wanted = c.enabled_ && shouldRun();
     if (wanted && !c.onEnabled_) {
         c.onEnabled_ = true;
+        ++enabledVersion_;
         Guarded([&] { c.OnEnable(); });
     } else if (!wanted && c.onEnabled_) {
         c.onEnabled_ = false;
+        ++enabledVersion_;
         Guarded([&] { c.OnDisable(); });
     }
 }
@@ -54,6 +61,7 @@ void ComponentLifecycle::SyncComponent(Component& c) {
 void ComponentLifecycle::Refresh() {
     if (!changed_ && scenesVersion_ == scenes_.Version()) return;
     changed_ = false;
+    ++listsVersion_;
     scenesVersion_ = scenes_.Version();
     liveRoots_.clear();
     for (auto& s : scenes_.Loaded())
@@ -77,10 +85,15 @@ const std::vector<GameObject*>& ComponentLifecycle::LiveRoots() {
 
 std::vector<Ref<Component>>& ComponentLifecycle::PhaseList(std::vector<Ref<Component>>& nested) {
     Refresh();
+    if (!inPhase_ && phaseListsVersion_ == listsVersion_ && phaseEnabledVersion_ == enabledVersion_) return phase_;
     auto& list = inPhase_ ? nested : phase_;
     list.clear();
     for (Component* c : liveComponents_)
         if (c->onEnabled_) list.emplace_back(c);
+    if (!inPhase_) {
+        phaseListsVersion_ = listsVersion_;
+        phaseEnabledVersion_ = enabledVersion_;
+    }
     return list;
 }
 
@@ -95,7 +108,6 @@ void ComponentLifecycle::RunUpdate() {
         }
     for (auto& c : components)
         if (c && c->onEnabled_ && c->started_) Guarded([&] { c->Update(); });
-    components.clear();
 }
 
 void ComponentLifecycle::RunLateUpdate() {
@@ -104,7 +116,6 @@ void ComponentLifecycle::RunLateUpdate() {
     PhaseScope scope(inPhase_);
     for (auto& c : components)
         if (c && c->onEnabled_ && c->started_) Guarded([&] { c->LateUpdate(); });
-    components.clear();
 }
 
 void ComponentLifecycle::Broadcast(const std::function<void(Component&)>& call) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TreeVersion.h"
 
 namespace platform::detail {
 
@@ -24,7 +25,10 @@ public:
     void SyncComponent(Component& component);
 
     // Something was added to, moved in or taken out of an object tree: the live lists follow.
-    void TreeChanged() { changed_ = true; }
+    void TreeChanged() {
+        changed_ = true;
+        BumpTreeVersion();
+    }
     // Root objects of every loaded scene that is not being built, the surviving scene last.
     const std::vector<GameObject*>& LiveRoots();
 
@@ -40,7 +44,8 @@ private:
     void Refresh();
     void CollectComponents(GameObject& go);
     // The enabled components of the live trees as this phase begins; hooks that change the trees
-    // meanwhile take effect from the next phase.
+    // meanwhile take effect from the next phase. The outermost phase's list is kept while neither
+    // the trees nor any component's enabled state changed, so a steady frame makes it once.
     std::vector<Ref<Component>>& PhaseList(std::vector<Ref<Component>>& nested);
 
     SceneRegistry& scenes_;
@@ -50,6 +55,12 @@ private:
     std::vector<Component*> liveComponents_;
     std::vector<Ref<Component>> phase_;
     bool inPhase_ = false;
+    // Move on when the live lists are made again and when a component is enabled or disabled.
+    uint64_t listsVersion_ = 0;
+    uint64_t enabledVersion_ = 0;
+    // What phase_ was made at; listsVersion_ 0: not made yet.
+    uint64_t phaseListsVersion_ = 0;
+    uint64_t phaseEnabledVersion_ = 0;
 };
 
 } // namespace platform::detail

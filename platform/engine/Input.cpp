@@ -129,6 +129,8 @@ void RunInputPhase() {
     st.keysDown.clear();
     st.keysUp.clear();
 
+    // Most frames nothing is scripted: no lists made for it (an empty deque allocates).
+    if (st.pending.empty()) return;
     std::set<long long> closed;
     std::deque<Scripted> later;
     for (auto& s : st.pending) {

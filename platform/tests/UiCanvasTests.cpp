@@ -83,6 +83,76 @@ TEST_F(UiCanvasTest, RectanglesFollowAnchorsAndKeepWorldPlaceOnReparenting) {
     EXPECT_EQ(other.transform().Find("Child"), &child.transform());
 }
 
+// The layout keeps what it found about the trees between frames; every change to them shows at
+// the next frame's layout: a new parent, the parent's rectangle removed or added, a subtree taken
+// away, a new child, and plain settings changed in place.
+TEST_F(UiCanvasTest, LayoutFollowsEveryChangeToTheTreesBetweenFrames) {
+    auto& loop = FrameLoop::Main();
+    auto& big = Box("Big", 0, 0, 400, 600);
+    auto& small = Box("Small", 500, 0, 100, 200);
+    auto& child = GameObject::Create("Child", &big.transform());
+    auto rt = child.AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {1, 1};  // the parent's top right corner
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {10, 10};
+    rt->SetAnchoredPosition({0, 0});
+    auto corner = [&] {
+        loop.RunFrame();
+        auto c = rt->GetWorldCorners();
+        return Vector2{c[0].x, c[0].y};
+    };
+    EXPECT_EQ(corner(), (Vector2{400, 600}));
+
+    child.transform().SetParent(&small.transform(), false);
+    rt->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(corner(), (Vector2{600, 200}));
+    EXPECT_EQ(rt->parentRect().Get(), small.GetComponent<RectTransform>().Get());
+
+    small.GetComponent<RectTransform>()->sizeDelta = {50, 80};  // a setting changed in place
+    EXPECT_EQ(corner(), (Vector2{550, 80}));
+
+    // Under an object without a rectangle the child has no parent rectangle; given one, it has.
+    auto& plain = GameObject::Create("Plain", &canvas->transform());
+    child.transform().SetParent(&plain.transform(), false);
+    EXPECT_FALSE(rt->parentRect());
+    EXPECT_FLOAT_EQ(rt->size().x, 10);
+    auto added = plain.AddComponent<RectTransform>();
+    added->anchorMin = {0, 0};
+    added->anchorMax = {0, 0};
+    added->sizeDelta = {30, 40};
+    EXPECT_EQ(rt->parentRect().Get(), added.Get());
+    EXPECT_FLOAT_EQ(rt->size().x, 10);
+    DestroyImmediate(added);
+    EXPECT_FALSE(rt->parentRect());
+
+    // A child added under a laid-out rectangle is laid out with it; one destroyed drops out.
+    child.transform().SetParent(&big.transform(), false);
+    rt->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(corner(), (Vector2{400, 600}));
+    auto& late = GameObject::Create("Late", &big.transform());
+    auto lateRect = late.AddComponent<RectTransform>();
+    lateRect->anchorMin = lateRect->anchorMax = {0, 1};
+    lateRect->pivot = {0, 0};
+    lateRect->SetAnchoredPosition({5, 0});
+    big.GetComponent<RectTransform>()->sizeDelta = {400, 700};
+    loop.RunFrame();
+    EXPECT_EQ(late.transform().position(), (Vector3{5, 700, 0}));
+    EXPECT_EQ(corner(), (Vector2{400, 700}));
+    Destroy(late);
+    EXPECT_EQ(corner(), (Vector2{400, 700}));
+    big.GetComponent<RectTransform>()->sizeDelta = {300, 700};
+    EXPECT_EQ(corner(), (Vector2{300, 700}));
+
+    // A copy lays out under its own parent, not under the original's.
+    auto& copy = Instantiate(child, &small.transform(), false);
+    auto copyRect = copy.GetComponent<RectTransform>();
+    copyRect->SetAnchoredPosition({0, 0});
+    loop.RunFrame();
+    EXPECT_EQ(copyRect->parentRect().Get(), small.GetComponent<RectTransform>().Get());
+    auto c = copyRect->GetWorldCorners();
+    EXPECT_EQ((Vector2{c[0].x, c[0].y}), (Vector2{550, 80}));
+}
+
 TEST_F(UiCanvasTest, PointerEventsReachTheTopmostObjectThatTakesInput) {
     Box("Back", 0, 0, 500, 500);
     Box("Front", 100, 100, 100, 100);

@@ -8,19 +8,32 @@
 
 namespace platform::ui {
 
-bool Canvas::isRootCanvas() const {
-    Transform* parent = transform().parent();
-    return !parent || !parent->gameObject().GetComponentInParent<Canvas>(true);
+const Canvas* Canvas::ParentCanvas() const {
+    if (!parentCanvas_.Fresh()) {
+        Transform* parent = transform().parent();
+        parentCanvas_.Refill() = parent ? parent->gameObject().GetComponentInParent<Canvas>(true).Get() : nullptr;
+    }
+    return parentCanvas_.value();
 }
+
+RectTransform* Canvas::Rect() {
+    if (!rect_.Fresh() || !rect_.value()) {
+        auto rt = EnsureRect(gameObject());  // adding one changes the tree: fill the cache after
+        rect_.Refill() = rt;
+    }
+    return rect_.value().Get();
+}
+
+bool Canvas::isRootCanvas() const { return !ParentCanvas(); }
 
 const Canvas& Canvas::sortingCanvas() const {
     if (isRootCanvas() || overrideSorting) return *this;
-    return *transform().parent()->gameObject().GetComponentInParent<Canvas>(true)->sortingCanvas().GetComponent<Canvas>();
+    return *ParentCanvas()->sortingCanvas().GetComponent<Canvas>();
 }
 
 const Canvas& Canvas::rootCanvas() const {
     const Canvas* canvas = this;
-    while (!canvas->isRootCanvas()) canvas = canvas->transform().parent()->gameObject().GetComponentInParent<Canvas>(true).Get();
+    while (const Canvas* parent = canvas->ParentCanvas()) canvas = parent;
     return *canvas;
 }
 
@@ -32,9 +45,10 @@ const Camera* Canvas::eventCamera() const {
 
 void Canvas::FitToScreen() {
     if (!isRootCanvas()) return;
-    auto rt = EnsureRect(gameObject());
+    RectTransform* rt = Rect();
+    if (!scaler_.Fresh()) scaler_.Refill() = GetComponent<CanvasScaler>().Get();
     float factor = 1;
-    if (auto scaler = GetComponent<CanvasScaler>()) factor = scaler->ScaleFactor();
+    if (auto* scaler = scaler_.value()) factor = scaler->ScaleFactor();
     float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
     rt->pivot = {0.5f, 0.5f};
@@ -78,7 +92,8 @@ void Canvas::Update() { FitToScreen(); }
 void Canvas::LateUpdate() {
     if (!isRootCanvas()) return;
     LayoutRebuilder::RunPass();
-    if (auto rt = GetComponent<RectTransform>()) rt->LayoutSubtree();
+    if (!rect_.Fresh()) rect_.Refill() = GetComponent<RectTransform>();
+    if (auto* rt = rect_.value().Get()) rt->LayoutSubtree();
 }
 
 void Canvas::ForceUpdateCanvases() {

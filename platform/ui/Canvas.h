@@ -11,6 +11,8 @@
 
 namespace platform::ui {
 
+class CanvasScaler;
+
 class Canvas : public platform::Cloneable<Canvas> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -41,6 +43,13 @@ protected:
 
 private:
     void FitToScreen();
+    // The nearest canvas over this one (none for a root) and this object's rectangle and scaler,
+    // found again only when an object tree changed.
+    const Canvas* ParentCanvas() const;
+    RectTransform* Rect();
+    mutable detail::TreeCache<const Canvas*> parentCanvas_;
+    detail::TreeCache<Ref<RectTransform>> rect_;
+    detail::TreeCache<const CanvasScaler*> scaler_;
 };
 
 class CanvasGroup : public platform::Cloneable<CanvasGroup> {

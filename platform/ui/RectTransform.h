@@ -7,9 +7,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Rect.h"
+#include "platform/engine/TreeVersion.h"
 #include "platform/engine/Vector.h"
 
 namespace platform::ui {
@@ -51,11 +54,32 @@ public:
     void LayoutSubtree() const;
 
 private:
-    void Sync() const;
-    void Apply() const;
+    // The parent's rectangle, found again only when an object tree changed since it was last found
+    // (objects moved, components added or removed), so layout needs no component lookups.
+    const RectTransform* ParentRect() const;
+    void Sync() const { SyncUnder(AnchorReference()); }
+    void Apply() const { ApplyUnder(AnchorReference()); }
+    void SyncUnder(Vector2 reference) const;
+    void ApplyUnder(Vector2 reference) const;
+    Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceIn(const LocalRect& parent) const;
+
+    // The rectangles of the subtree that LayoutSubtree walks, in its order, each with the index of
+    // its parent's entry; made again when an object tree changed.
+    struct LayoutEntry {
+        const RectTransform* rect;
+        int parent;  // -1: this rectangle, laid out under its own parent
+    };
+    struct LayoutList {
+        std::vector<LayoutEntry> entries;
+        std::vector<Vector2> sizes;  // each entry's size in the pass under way
+    };
+
     mutable Vector2 anchored_;
     mutable Vector3 written_;
     mutable bool hasWritten_ = false;
+    mutable detail::TreeCache<const RectTransform*> parentRect_;
+    mutable detail::TreeCache<LayoutList> layout_;
 };
 
 // The RectTransform of `object`, added when it has none yet.

@@ -120,7 +120,14 @@ std::string PreloadAdService::MediationName(const void*, const std::type_info& t
 }
 
 void PreloadAdService::Tick() {
-    if (!interstitialAdStopwatch.empty()) {
+    // Most frames no waited-for ad has come in: the lists are copied (against changes from the
+    // reports) only when one has.
+    auto anyReady = [this](const auto& watches, auto ready) {
+        for (auto& [key, watch] : watches)
+            if (ready(*adLoadServices[key.first], key.second)) return true;
+        return false;
+    };
+    if (anyReady(interstitialAdStopwatch, [](IAdLoadService& s, const std::string& p) { return s.IsInterstitialAdReady(p); })) {
         auto copy = interstitialAdStopwatch;
         for (auto& [key, watch] : copy) {
             auto& s = *adLoadServices[key.first];
@@ -130,7 +137,7 @@ void PreloadAdService::Tick() {
             interstitialAdStopwatch.erase(key);
         }
     }
-    if (!rewardAdStopwatch.empty()) {
+    if (anyReady(rewardAdStopwatch, [](IAdLoadService& s, const std::string& p) { return s.IsRewardedAdReady(p); })) {
         auto copy = rewardAdStopwatch;
         for (auto& [key, watch] : copy) {
             auto& s = *adLoadServices[key.first];

@@ -68,6 +68,9 @@ std::string CrossPlatformId::Id() const {
 
 std::string AdId::IosId() const { return std::string(blueprint::TrimWhiteSpace(mIosId)); }
 std::string AdId::AndroidId() const { return std::string(blueprint::TrimWhiteSpace(mAndroidId)); }
+std::string_view AdId::IdView() const {
+    return blueprint::TrimWhiteSpace(platform::Application::platform() == platform::RuntimePlatform::IPhonePlayer ? mIosId : mAndroidId);
+}
 
 std::shared_ptr<AdLocation> AdLocation::Default() { return AdLocationTable::Get().defaultLocation; }
 
@@ -129,11 +132,17 @@ AdPlacementPtr AdLocationExtension::ToAdPlacement(const AdLocation& location) {
     return AdPlacement::PlacementWithName(location.ToString());
 }
 
-std::string AdPlacementHelper::FindIdForPlacement(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
-    if (!dict) return "";
+namespace {
+const AdId* FindAdId(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
+    if (!dict) return nullptr;
     auto it = dict->find(placement);
-    if (it == dict->end()) return "";
-    return it->second.Id();
+    return it == dict->end() ? nullptr : &it->second;
+}
+} // namespace
+
+std::string AdPlacementHelper::FindIdForPlacement(const Dictionary_AdPlacement_AdId* dict, const AdPlacement& placement) {
+    const AdId* found = FindAdId(dict, placement);
+    return found ? found->Id() : "";
 }
 
 bool AdPlacementHelper::TryGetPlacementId(const std::string& place, const AdId* defaultId,
@@ -144,9 +153,12 @@ bool AdPlacementHelper::TryGetPlacementId(const std::string& place, const AdId* 
             id.clear();
             return false;
         }
-        id = defaultId->Id();
+        id.assign(defaultId->IdView());
+    } else if (const AdId* found = FindAdId(customIds, *placement)) {
+        // Written into the caller's text, which keeps its room: a check asked every frame makes none.
+        id.assign(found->IdView());
     } else {
-        id = FindIdForPlacement(customIds, *placement);
+        id.clear();
     }
     return !id.empty();
 }

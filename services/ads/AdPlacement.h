@@ -46,6 +46,9 @@ public:
     using CrossPlatformId::CrossPlatformId;
     std::string IosId() const override;
     std::string AndroidId() const override;
+    // Id without a copy: the running platform's text without surrounding blanks, valid while the
+    // id is unchanged.
+    std::string_view IdView() const;
 
     BOOST_DESCRIBE_CLASS(AdId, (CrossPlatformId), (), (), ())
 };

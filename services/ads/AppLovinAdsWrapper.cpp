@@ -307,8 +307,7 @@ bool AppLovinAdsWrapper::TryGetInterstitialPlacementId(const std::string& placem
 }
 
 bool AppLovinAdsWrapper::IsInterstitialAdReady(const std::string& place) {
-    std::string id;
-    return TryGetInterstitialPlacementId(place, id) && Sdk().IsInterstitialReady(id);
+    return TryGetInterstitialPlacementId(place, readyUnit) && Sdk().IsInterstitialReady(readyUnit);
 }
 
 void AppLovinAdsWrapper::ShowInterstitialAd(const std::string& place) {
@@ -347,8 +346,7 @@ bool AppLovinAdsWrapper::TryGetRewardPlacementId(const std::string& placement, s
 }
 
 bool AppLovinAdsWrapper::IsRewardedAdReady(const std::string& place) {
-    std::string id;
-    return TryGetRewardPlacementId(place, id) && Sdk().IsRewardedAdReady(id);
+    return TryGetRewardPlacementId(place, readyUnit) && Sdk().IsRewardedAdReady(readyUnit);
 }
 
 void AppLovinAdsWrapper::ShowRewardedAd(const std::string& place, std::function<void()> onCompleted, std::function<void()> onFailed) {
@@ -406,8 +404,10 @@ std::string AppLovinAdsWrapper::AOAUnit() const {
 }
 
 bool AppLovinAdsWrapper::IsAOAReady() {
-    auto unit = AOAUnit();
-    return !unit.empty() && Sdk().IsAppOpenAdReady(unit) && !IsShowingAOAAd;
+    auto* id = AppLovinSetting->DefaultAOAAdId();
+    if (!id) return false;
+    readyUnit.assign(id->IdView());
+    return !readyUnit.empty() && Sdk().IsAppOpenAdReady(readyUnit) && !IsShowingAOAAd;
 }
 
 void AppLovinAdsWrapper::ShowAOAAds() {

@@ -150,6 +150,9 @@ private:
     platform::CancellationTokenSource lifetime;
     std::vector<platform::Subscription> sdkSubscriptions;
     bool disposed = false;
+    // The unit id a readiness check looks up, kept so that the check (asked every frame for each
+    // waiting placement) makes no new text.
+    std::string readyUnit;
 
 public:
     BOOST_DESCRIBE_CLASS(AppLovinAdsWrapper,

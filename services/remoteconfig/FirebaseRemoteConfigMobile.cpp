@@ -147,8 +147,7 @@ void FirebaseRemoteConfigMobile::Activate(std::string fetchTime) {
 
 bool FirebaseRemoteConfigMobile::HasKey(const std::string& key) const {
     if (!isConfigFetchedSucceed) return false;
-    auto keys = sdk::RemoteConfigSdk::Instance().Keys();
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+    return sdk::RemoteConfigSdk::Instance().HasKey(key);
 }
 
 std::string FirebaseRemoteConfigMobile::GetRemoteConfigStringValue(const std::string& key, const std::string& defaultValue) {

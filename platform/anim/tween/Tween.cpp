@@ -223,11 +223,29 @@ void Sequence::Goto(float position) {
         }
     }
     position_ = position;
-    // Items run in time order; callbacks fire once their time has been reached.
-    std::vector<size_t> indices(items_.size());
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = i;
-    std::stable_sort(indices.begin(), indices.end(), [&](size_t a, size_t b) { return items_[a].start < items_[b].start; });
-    for (size_t i : indices) {
+    // Items run in time order; callbacks fire once their time has been reached. The order goes in
+    // a list kept for this depth of nested sequences, sorted in place (stable, and at once for
+    // items added in time order), so a frame of a running sequence makes no new list.
+    static std::vector<std::vector<size_t>> orders;
+    static size_t depth = 0;
+    if (orders.size() <= depth) orders.resize(depth + 1);
+    std::vector<size_t>& indices = orders[depth];
+    struct Depth {
+        size_t& d;
+        ~Depth() { --d; }
+    } nested{++depth};
+    indices.resize(items_.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        size_t j = i;
+        while (j > 0 && items_[i].start < items_[indices[j - 1]].start) {
+            indices[j] = indices[j - 1];
+            --j;
+        }
+        indices[j] = i;
+    }
+    const size_t count = indices.size();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = orders[nested.d - 1][k];
         auto& item = items_[i];
         if (position < item.start) continue;
         if (item.callback) {
@@ -251,6 +269,9 @@ namespace {
 struct ManagerState {
     std::vector<TweenPtr> tweens;
     bool hooked = false;
+    // The running tweens as an update began, kept to be filled again the next frame.
+    std::vector<TweenPtr> running;
+    bool updating = false;
 };
 ManagerState& M() {
     static ManagerState state;
@@ -270,7 +291,20 @@ void TweenManager::Add(const TweenPtr& tween) {
 
 void TweenManager::Update() {
     auto& m = M();
-    auto running = m.tweens;
+    // Tweens added or killed by the tweens' hooks meanwhile do not change this update's list.
+    std::vector<TweenPtr> nested;
+    auto& running = m.updating ? nested : m.running;
+    struct Scope {
+        ManagerState& m;
+        std::vector<TweenPtr>& running;
+        bool was;
+        ~Scope() {
+            running.clear();
+            m.updating = was;
+        }
+    } scope{m, running, m.updating};
+    m.updating = true;
+    running.assign(m.tweens.begin(), m.tweens.end());
     for (auto& t : running) {
         if (t->inSequence_ || !t->IsActive()) continue;
         t->Advance(t->IsIndependentUpdate() ? Time::unscaledDeltaTime() : Time::deltaTime());

@@ -308,6 +308,11 @@ std::vector<std::string> RemoteConfigSdk::Keys() {
     return keys;
 }
 
+bool RemoteConfigSdk::HasKey(const std::string& key) {
+    EnsureProfile();
+    return active_.count(key) || defaults_.count(key);
+}
+
 ConfigValue RemoteConfigSdk::GetValue(const std::string& key) {
     EnsureProfile();
     if (auto it = active_.find(key); it != active_.end()) return {it->second, ValueSource::RemoteValue};

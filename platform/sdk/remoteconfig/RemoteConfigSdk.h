@@ -105,6 +105,8 @@ public:
     void SetDefaults(const std::map<std::string, std::string>& defaults);
     // The keys of the active values (remote and default).
     std::vector<std::string> Keys();
+    // Whether Keys() holds `key`, without listing them.
+    bool HasKey(const std::string& key);
     ConfigValue GetValue(const std::string& key);
 
 private:
