@@ -127,6 +127,14 @@ platform::di::DiContainer& GameSession::Start(const std::function<void(platform:
     return project;
 }
 
+std::string WavWriteFailure(const fs::path& target, const platform::ConsoleCapture& kitErrors) {
+    auto errors = kitErrors.Texts(platform::LogType::Error);
+    std::string why = errors.empty() ? "" : errors.back();
+    // The writer's own words name its temporary file; the system's reason follows them.
+    if (auto at = why.rfind(" failed: "); at != std::string::npos) why = why.substr(at + 9);
+    return "Writing " + target.string() + " failed" + (why.empty() ? "" : ": " + why);
+}
+
 DropRule SlotDropRule() {
     DropRule rule;
     rule.name = "slot";

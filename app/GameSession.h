@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScriptRunner.h"
+#include "platform/core/Console.h"
 #include "platform/core/Subscription.h"
 #include "platform/di/DiContainer.h"
 #include "platform/sdk/ads/AdNetworkProfile.h"
@@ -68,6 +69,10 @@ private:
     platform::Subscription tableFaults_;
     int64_t adsShown_ = 0;
 };
+
+// "Writing TARGET failed: " and why, for a WAV output that the mixer dropped: it says why on the
+// console, which `kitErrors` has taken in since before the output was opened.
+std::string WavWriteFailure(const std::filesystem::path& target, const platform::ConsoleCapture& kitErrors);
 
 // A drop counts where the stage takes it: on a slot that is the topmost object under the finger.
 DropRule SlotDropRule();

@@ -348,10 +348,7 @@ int RunMixJob(const MixOptions& options, Terminal& terminal) {
     auto afterFrame = [&] {
         if (mixing) {
             // The mixer drops a WAV output that fails to write and says why on the console.
-            if (!mixer.wavOutputOpen()) {
-                auto errors = kitErrors.Texts(platform::LogType::Error);
-                throw std::runtime_error("Writing " + output.target().string() + " failed" + (errors.empty() ? "" : ": " + errors.back()));
-            }
+            if (!mixer.wavOutputOpen()) throw std::runtime_error(WavWriteFailure(output.target(), kitErrors));
             followStage();
             frameStart = mixer.renderedFrames();
             ++mixFrame;

@@ -59,12 +59,6 @@ struct PlayOutputs {
     PendingFile song, screens, ads, analytics;
 };
 
-// The mixer drops a WAV output that fails to write and says why on the console.
-std::string WriteFailure(const fs::path& target, const platform::ConsoleCapture& kitErrors) {
-    auto errors = kitErrors.Texts(platform::LogType::Error);
-    return "Writing " + target.string() + " failed" + (errors.empty() ? "" : ": " + errors.back());
-}
-
 // Events the analytics and attribution stand-ins received, from the log they wrote.
 int64_t EventsSent(const fs::path& log) {
     std::ifstream in(log, std::ios::binary);
@@ -201,7 +195,7 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
     const double begin = platform::Time::unscaledTimeAsDouble();
     ScriptRunner runner([&] {
         // The mixer drops an output that fails to write and says why on the console.
-        if (!mixer.wavOutputOpen()) throw std::runtime_error(WriteFailure(outputs->song.target(), kitErrors));
+        if (!mixer.wavOutputOpen()) throw std::runtime_error(WavWriteFailure(outputs->song.target(), kitErrors));
         if (!screens.Failure().empty())
             throw std::runtime_error("Writing " + outputs->screens.target().string() + " failed: " + screens.Failure());
         singers.AfterFrame();
@@ -222,11 +216,13 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
         keepOutputs = false;
     }
     terminal.EndProgress();
+    // The song ends here; the closing save below runs frames of its own.
+    const double songSeconds = static_cast<double>(mixer.renderedFrames() - songStart) / platform::AudioMixer::SampleRate;
     std::string outputFailure;
     try {
         const bool wasOpen = mixer.wavOutputOpen();
         mixer.CloseWavOutput();
-        if (!wasOpen && keepOutputs) throw std::runtime_error(WriteFailure(outputs->song.target(), kitErrors));
+        if (!wasOpen && keepOutputs) throw std::runtime_error(WavWriteFailure(outputs->song.target(), kitErrors));
         screens.Close();
         if (!screens.Failure().empty())
             throw std::runtime_error("Writing " + outputs->screens.target().string() + " failed: " + screens.Failure());
@@ -252,8 +248,7 @@ int RunPlayJob(const PlayOptions& options, Terminal& terminal) {
             outputs->Commit();
             // The game's last frames log on into the files under their own names.
             session.LogSdkCalls(outputs->ads.target(), outputs->analytics.target());
-            const double seconds = static_cast<double>(mixer.renderedFrames() - songStart) / platform::AudioMixer::SampleRate;
-            terminal.Report(fmt::format("Wrote {}: {} ({:.3f} s), {} ({} lines), {}, {}", out.string(), kSongFile, seconds,
+            terminal.Report(fmt::format("Wrote {}: {} ({:.3f} s), {} ({} lines), {}, {}", out.string(), kSongFile, songSeconds,
                                         ScreenLog::FileName, screens.Events().size(), kAdsFile, platform::sdk::AnalyticsLogFile));
         } catch (const std::exception& e) {
             if (outputFailure.empty()) outputFailure = e.what();

@@ -176,11 +176,13 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsMovedAsideUnchangedAndAFreshStoreIsUsed) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+        EXPECT_EQ(PlayerPrefs::MovedAside(), aside[0]) << "the caller can tell the player";
 
         PlayerPrefs::SetInt("fresh", 1);
         PlayerPrefs::Save();
         Reopen();
         EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+        EXPECT_EQ(PlayerPrefs::MovedAside(), std::filesystem::path()) << "a healthy file moves nothing";
         EXPECT_EQ(ReadAll(aside[0]), c.bytes) << "the damaged file is kept as it was";
         EXPECT_TRUE(console.Texts(platform::LogType::Error).size() == 1u) << "the fresh store is healthy";
     }
